@@ -1,0 +1,1 @@
+#include "filtering/filter_command.h"

@@ -1,0 +1,1 @@
+#include "filtering/findcodes.h"

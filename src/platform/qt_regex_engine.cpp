@@ -1,0 +1,3 @@
+#include "platform/regex_engine.h"
+
+// Placeholder until the QRegularExpression engine lands.

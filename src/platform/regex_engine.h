@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace platform {
+
+/// Options of a regular-expression engine, as the commands set them.
+struct RegexOptions {
+    bool ignoreCase = false;
+    /// All matches, left to right, never overlapping; otherwise the first only.
+    bool global = false;
+    bool multiLine = false;
+};
+
+/// One match: where it starts (in UTF-16 code units, from 0), its whole text
+/// and the texts of its capturing groups, in order.
+struct RegexMatch {
+    qsizetype position = 0;
+    QString value;
+    QStringList subMatches;
+};
+
+/// The engine could not be set up, or failed during a search. Never a way of
+/// saying "no match".
+class RegexError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A compiled pattern with its options. Word characters are exactly A-Z, a-z,
+/// 0-9 and underscore; any UTF-16 text is searchable, lone surrogates included.
+class RegexEngine {
+public:
+    RegexEngine() = default;
+    RegexEngine(const RegexEngine &) = delete;
+    RegexEngine &operator=(const RegexEngine &) = delete;
+    virtual ~RegexEngine() = default;
+
+    /// The matches in `text`, in the order of their positions; throws RegexError
+    /// when the search fails.
+    virtual QList<RegexMatch> execute(const QString &text) const = 0;
+};
+
+/// Makes engines; one engine serves one call of a procedure.
+class RegexEngineFactory {
+public:
+    RegexEngineFactory() = default;
+    RegexEngineFactory(const RegexEngineFactory &) = delete;
+    RegexEngineFactory &operator=(const RegexEngineFactory &) = delete;
+    virtual ~RegexEngineFactory() = default;
+
+    /// A fresh engine for `pattern`; throws RegexError when the pattern cannot
+    /// be compiled or the engine is unavailable.
+    virtual std::unique_ptr<RegexEngine> create(const QString &pattern,
+                                                RegexOptions options) const = 0;
+};
+
+/// The engines the program uses, built on QRegularExpression.
+const RegexEngineFactory &defaultRegexEngines();
+
+} // namespace platform
