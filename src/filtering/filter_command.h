@@ -1,1 +1,15 @@
 #pragma once
+
+namespace platform {
+class MainView;
+class RegexEngineFactory;
+} // namespace platform
+
+namespace filtering {
+
+/// The Filter command: replaces Text1 with the de-duplicated code list found in
+/// it, writes the count into Text2 and enables Add when it is above zero.
+void filter(platform::MainView &view);
+void filter(platform::MainView &view, const platform::RegexEngineFactory &engines);
+
+} // namespace filtering
