@@ -1,3 +1,143 @@
 #include "platform/regex_engine.h"
 
-// Placeholder until the QRegularExpression engine lands.
+#include <QRegularExpression>
+#include <QStringView>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+namespace {
+
+// Without UseUnicodePropertiesOption, \w, \W and \b know exactly A-Z, a-z,
+// 0-9 and underscore as word characters.
+QRegularExpression::PatternOptions patternOptions(RegexOptions options) {
+    QRegularExpression::PatternOptions result = QRegularExpression::NoPatternOption;
+    if (options.ignoreCase)
+        result |= QRegularExpression::CaseInsensitiveOption;
+    if (options.multiLine)
+        result |= QRegularExpression::MultilineOption;
+    return result;
+}
+
+// The engine refuses a subject that is not valid UTF-16 and then matches
+// nothing at all, so lone surrogates become U+FFFD in a copy. The length stays
+// the same, so every position found in the copy holds in the original.
+QString searchableCopy(const QString &text) {
+    if (QStringView(text).isValidUtf16())
+        return text;
+    QString copy = text;
+    char16_t *units = reinterpret_cast<char16_t *>(copy.data());
+    const qsizetype size = copy.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const bool pair =
+            QChar::isHighSurrogate(units[i]) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]);
+        if (pair)
+            ++i;
+        else if (QChar::isSurrogate(units[i]))
+            units[i] = QChar::ReplacementCharacter;
+    }
+    return copy;
+}
+
+// Values are cut from the original text, never from the searchable copy.
+QString capturedIn(const QString &text, const QRegularExpressionMatch &match, int group) {
+    const qsizetype start = match.capturedStart(group);
+    return start < 0 ? QString() : text.mid(start, match.capturedLength(group));
+}
+
+RegexMatch toMatch(const QString &text, const QRegularExpressionMatch &match, int groups) {
+    RegexMatch result;
+    result.position = match.capturedStart(0);
+    result.value = capturedIn(text, match, 0);
+    result.subMatches.reserve(groups);
+    for (int group = 1; group <= groups; ++group) {
+        const bool wholeMatch = match.capturedStart(group) == match.capturedStart(0) &&
+                                match.capturedLength(group) == match.capturedLength(0);
+        // A group that spans the whole match shares its text instead of copying it.
+        result.subMatches.append(wholeMatch ? result.value : capturedIn(text, match, group));
+    }
+    return result;
+}
+
+class QtRegexEngine final : public RegexEngine {
+public:
+    QtRegexEngine(QRegularExpression expression, bool global)
+        : m_expression(std::move(expression))
+        , m_groups(m_expression.captureCount())
+        , m_global(global) {}
+
+    QList<RegexMatch> execute(const QString &text) const override {
+        // The engine counts positions in int.
+        if (text.size() > std::numeric_limits<int>::max())
+            throw RegexError("the text is too long to be searched");
+        const QString subject = searchableCopy(text);
+        return m_global ? allMatches(text, subject) : firstMatch(text, subject);
+    }
+
+private:
+    static constexpr auto kChecked = QRegularExpression::DontCheckSubjectStringMatchOption;
+
+    // An invalid match is how the engine reports a failed search (for example,
+    // its stack running out); it is never a plain "no match".
+    static void throwIfFailed(bool valid) {
+        if (!valid)
+            throw RegexError("the regular-expression search failed");
+    }
+
+    QList<RegexMatch> firstMatch(const QString &text, const QString &subject) const {
+        const QRegularExpressionMatch match =
+            m_expression.match(subject, 0, QRegularExpression::NormalMatch, kChecked);
+        throwIfFailed(match.isValid());
+        if (!match.hasMatch())
+            return {};
+        return {toMatch(text, match, m_groups)};
+    }
+
+    QList<RegexMatch> allMatches(const QString &text, const QString &subject) const {
+        QList<RegexMatch> matches;
+        QRegularExpressionMatchIterator it =
+            m_expression.globalMatch(subject, 0, QRegularExpression::NormalMatch, kChecked);
+        bool emptyAtEnd = false;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            emptyAtEnd = match.capturedLength(0) == 0 && match.capturedEnd(0) == subject.size();
+            matches.append(toMatch(text, match, m_groups));
+        }
+        // After the last match the iterator holds the attempt that ended the
+        // search: valid for "no further match", invalid for an engine error.
+        // After an empty match at the very end there is no attempt, and the
+        // iterator reads as invalid too.
+        throwIfFailed(it.isValid() || emptyAtEnd);
+        return matches;
+    }
+
+    QRegularExpression m_expression;
+    int m_groups = 0;
+    bool m_global = false;
+};
+
+class QtRegexEngineFactory final : public RegexEngineFactory {
+public:
+    std::unique_ptr<RegexEngine> create(const QString &pattern,
+                                        RegexOptions options) const override {
+        QRegularExpression expression(pattern, patternOptions(options));
+        if (!expression.isValid()) {
+            const QString reason =
+                u"invalid pattern at offset %1: %2"_s.arg(expression.patternErrorOffset())
+                    .arg(expression.errorString());
+            throw RegexError(reason.toStdString());
+        }
+        return std::make_unique<QtRegexEngine>(std::move(expression), options.global);
+    }
+};
+
+} // namespace
+
+const RegexEngineFactory &defaultRegexEngines() {
+    static const QtRegexEngineFactory engines;
+    return engines;
+}
+
+} // namespace platform
