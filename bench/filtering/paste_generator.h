@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pastegen {
+
+/// A generated paste and the share codes written into it, in the order of
+/// their first character. Every code stands between non-word characters, so
+/// each one is found whole.
+struct Paste {
+    QString text;
+    QStringList aeCodes;
+    QStringList tfCodes;
+};
+
+/// Text like a forum post or chat log pasted by a user: Chinese and English
+/// prose, web and postal addresses, and codes of both kinds (7 and 8
+/// characters for a-e codes, 9 and 10 for t/f codes), about `repeatShare` of
+/// them repeats of earlier ones. Lines end in CR LF, a few in a lone LF. Grows
+/// until it holds at least `utf8Bytes` bytes as UTF-8; the same seed gives the
+/// same text.
+Paste generatePaste(qsizetype utf8Bytes, quint32 seed = 1, double repeatShare = 0.3);
+
+/// The number of bytes of `text` as UTF-8 (a lone surrogate counted as 3).
+qsizetype utf8Size(QStringView text);
+
+} // namespace pastegen

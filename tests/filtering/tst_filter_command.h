@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class TestFilterCommand : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsCodeList_data();
+    void showsCodeList();
+    void callsInOrder();
+    void engineFailureKeepsText_data();
+    void engineFailureKeepsText();
+    void controlFailures_data();
+    void controlFailures();
+    void rerunGivesSameList_data();
+    void rerunGivesSameList();
+    void longSingleLine();
+};

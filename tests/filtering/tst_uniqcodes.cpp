@@ -1,0 +1,61 @@
+#include "tst_uniqcodes.h"
+
+#include "filtering/findcodes.h"
+#include "test_support.h"
+
+#include <QTest>
+
+void TestUniqcodes::removesRepeats_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("list");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("only CR LF") << u"\r\n"_s << QString();
+    QTest::newRow("raw list loses its last CR LF")
+        << u"abcdefgh\r\nt1abcdef01\r\n"_s << u"abcdefgh\r\nt1abcdef01"_s;
+    QTest::newRow("repeat goes, first stays in place")
+        << u"bcdefghi\r\nabcdefgh\r\nbcdefghi\r\ncdefghij\r\n"_s
+        << u"bcdefghi\r\nabcdefgh\r\ncdefghij"_s;
+    QTest::newRow("repeat in other letter case") << u"abcdefgh\r\nABCDEFGH\r\n"_s << u"abcdefgh"_s;
+    QTest::newRow("full-width letters in other case") << u"ａｂｃ\r\nＡＢＣ"_s << u"ａｂｃ"_s;
+    QTest::newRow("7-char code that begins an 8-char one")
+        << u"abcdefgh\r\nabcdefg\r\n"_s << u"abcdefgh\r\nabcdefg"_s;
+    QTest::newRow("7-char code that ends an 8-char one")
+        << u"abcdefgh\r\nbcdefgh\r\n"_s << u"abcdefgh\r\nbcdefgh"_s;
+    QTest::newRow("9-char t/f code that begins a 10-char one")
+        << u"t1abcdef01\r\nt1abcdef0\r\n"_s << u"t1abcdef01\r\nt1abcdef0"_s;
+    QTest::newRow("line across the join of two others")
+        << u"ab\r\ncd\r\nb c\r\n"_s << u"ab\r\ncd\r\nb c"_s;
+    QTest::newRow("empty lines never kept")
+        << u"\r\nabcdefgh\r\n\r\n\r\nbcdefghi"_s << u"abcdefgh\r\nbcdefghi"_s;
+    QTest::newRow("lone CR and LF do not split") << u"a\rb\r\na\nb\r\na\rb"_s << u"a\rb\r\na\nb"_s;
+    QTest::newRow("NUL lines") << u"\0\r\n\0\r\nx"_s << u"\0\r\nx"_s;
+    QTest::newRow("lone surrogates compared as they are")
+        << withUnit(u"a"_s, 0xD800, u"\r\n"_s) + withUnit(u"a"_s, 0xDC00, u"\r\n"_s) +
+               withUnit(u"a"_s, 0xD800, QString())
+        << withUnit(u"a"_s, 0xD800, u"\r\n"_s) + withUnit(u"a"_s, 0xDC00, QString());
+}
+
+void TestUniqcodes::removesRepeats() {
+    QFETCH(QString, text);
+    QFETCH(QString, list);
+    QCOMPARE(findcodes::uniqcodes(text), list);
+}
+
+void TestUniqcodes::joinsIsrefashLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("list");
+
+    QTest::newRow("joined to the line before") << u"x\r\nisrefashy\r\nz"_s << u"xy\r\nz"_s;
+    QTest::newRow("every occurrence") << u"x\r\nisrefash1\r\nisrefash2"_s << u"x12"_s;
+    QTest::newRow("first line unchanged") << u"isrefashy\r\nx"_s << u"isrefashy\r\nx"_s;
+    QTest::newRow("compared exactly")
+        << u"x\r\nISREFASHy\r\nIsrefash"_s << u"x\r\nISREFASHy\r\nIsrefash"_s;
+    QTest::newRow("after repeats are gone") << u"x\r\nisrefash\r\nisrefash\r\n"_s << u"x"_s;
+}
+
+void TestUniqcodes::joinsIsrefashLines() {
+    QFETCH(QString, text);
+    QFETCH(QString, list);
+    QCOMPARE(findcodes::uniqcodes(text), list);
+}

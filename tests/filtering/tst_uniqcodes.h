@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class TestUniqcodes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void removesRepeats_data();
+    void removesRepeats();
+    void joinsIsrefashLines_data();
+    void joinsIsrefashLines();
+};
