@@ -1,1 +1,125 @@
 #include "main_window/form1.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRect>
+
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The layout is drawn in twips; 15 of them make one pixel at 96 dpi.
+constexpr int twipsPerPixel = 15;
+
+QRect fromTwips(int left, int top, int width, int height) {
+    return {left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
+            height / twipsPerPixel};
+}
+
+QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString &accessibleName) {
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A long code list has no spaces to break at; wrap inside words too.
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab moves the focus on, as in every other control of the window.
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption) {
+    auto *push = new QPushButton(caption, parent);
+    push->setObjectName(name);
+    // Enter in a text box must never press a button behind the user's back.
+    push->setAutoDefault(false);
+    push->setDefault(false);
+    return push;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption) {
+    auto *text = new QLabel(caption, parent);
+    text->setObjectName(name);
+    // The result line can carry file names; never read them as markup.
+    text->setTextFormat(Qt::PlainText);
+    return text;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"Pindrel v1127"_s);
+    // Fixed border: a title bar, minimize and close, no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(fromTwips(0, 0, 4815, 3390).size());
+
+    createControls();
+    placeControls();
+    orderTabs();
+    connectEvents();
+    m_text1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::createControls() {
+    m_text1 = multiLineBox(this, u"Text1"_s, u"输入文本：粘贴含分享码的文字，筛选后为分享码列表"_s);
+    m_command1 = button(this, u"Command1"_s, u"筛选"_s);
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(u"Text2"_s);
+    m_text2->setAccessibleName(u"分享码数量"_s);
+    m_text2->setEnabled(false);
+    m_command2 = button(this, u"Command2"_s, u"添加"_s);
+    m_command2->setEnabled(false);
+    m_label1 = label(this, u"Label1"_s, u"共计"_s);
+    m_text3 = multiLineBox(this, u"Text3"_s, u"添加失败的分享码"_s);
+    m_label2 = label(this, u"Label2"_s, u"结果信息："_s);
+    m_command3 = button(this, u"Command3"_s, u"粘贴"_s);
+    // Text2 covers the right part of Label1's box and is drawn above it.
+    m_text2->raise();
+}
+
+void Form1::placeControls() {
+    m_text1->setGeometry(fromTwips(120, 120, 3735, 1575));
+    m_command1->setGeometry(fromTwips(3960, 720, 735, 255));
+    m_text2->setGeometry(fromTwips(4200, 1755, 495, 270));
+    m_command2->setGeometry(fromTwips(3960, 1320, 735, 255));
+    m_label1->setGeometry(fromTwips(3840, 1800, 495, 255));
+    m_text3->setGeometry(fromTwips(120, 2160, 4575, 1095));
+    m_label2->setGeometry(fromTwips(120, 1800, 3615, 255));
+    m_command3->setGeometry(fromTwips(3960, 120, 735, 255));
+}
+
+void Form1::orderTabs() {
+    // Text2 and the labels are in the chain by index only; they never take focus.
+    QWidget *const chain[] = {m_text1, m_command1, m_text2, m_command2, m_text3, m_command3};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void Form1::connectEvents() {
+    connect(m_command3, &QPushButton::clicked, this, &Form1::pasteClicked);
+    connect(m_command1, &QPushButton::clicked, this, &Form1::filterClicked);
+    connect(m_command2, &QPushButton::clicked, this, &Form1::addClicked);
+    m_text1->viewport()->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_text1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // Swallowed, so the box never selects the word under the pointer first.
+        Q_EMIT inputDoubleClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

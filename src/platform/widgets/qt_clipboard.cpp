@@ -6,8 +6,7 @@
 
 namespace platform {
 
-std::optional<QString> QtClipboard::text()
-{
+std::optional<QString> QtClipboard::text() {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr)
         return std::nullopt;

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-void QtMessageBox::information(const QString &title, const QString &text)
-{
+void QtMessageBox::information(const QString &title, const QString &text) {
     QMessageBox::information(m_parent, title, text, QMessageBox::Ok);
 }
 

@@ -10,8 +10,7 @@ namespace platform {
 class QtMessageBox final : public MessageBox {
 public:
     explicit QtMessageBox(QWidget *parent = nullptr)
-        : m_parent(parent)
-    {}
+        : m_parent(parent) {}
 
     void setParent(QWidget *parent) { m_parent = parent; }
     void information(const QString &title, const QString &text) override;

@@ -1,0 +1,27 @@
+#include "main_window/app_setup.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace main_window {
+
+bool installQtChinese(QCoreApplication &app) {
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QIcon windowIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(u":/pindrel/icons/pindrel-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace main_window

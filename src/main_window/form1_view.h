@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/main_view.h"
+
+class Form1;
+
+/// The window seam over a real Form1. The text boxes keep paragraphs rather
+/// than line-break characters; this view hands out CR LF between lines and
+/// every other character exactly as the box holds it.
+class Form1View final : public platform::MainView {
+public:
+    /// A view of `form`, which must outlive it.
+    explicit Form1View(Form1 &form);
+
+    QString inputText() const override;
+    void setInputText(const QString &text) override;
+    QString countText() const override;
+    void setCountText(const QString &text) override;
+    QString failureText() const override;
+    void setFailureText(const QString &text) override;
+    void appendFailureText(const QString &text) override;
+    QString resultCaption() const override;
+    void setResultCaption(const QString &text) override;
+    bool isAddEnabled() const override;
+    void setAddEnabled(bool enabled) override;
+
+private:
+    Form1 &m_form;
+};

@@ -1,0 +1,35 @@
+#include "main_window/window_commands.h"
+
+#include "platform/clipboard.h"
+#include "platform/main_view.h"
+
+#include <exception>
+
+namespace main_window {
+namespace {
+
+// A step that fails is skipped and the next one runs; nothing reaches the
+// event loop.
+template<typename Step> void runStep(Step &&step) {
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+void paste(platform::MainView &view, platform::Clipboard &clipboard) {
+    // Reading and replacing are one step: an unreadable clipboard leaves Text1 as it was.
+    runStep([&] {
+        if (const auto text = clipboard.text())
+            view.setInputText(*text);
+    });
+    runStep([&] { view.setAddEnabled(false); });
+}
+
+void clear(platform::MainView &view) {
+    runStep([&] { view.setInputText({}); });
+}
+
+} // namespace main_window

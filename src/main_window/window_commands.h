@@ -1,0 +1,18 @@
+#pragma once
+
+namespace platform {
+class Clipboard;
+class MainView;
+} // namespace platform
+
+namespace main_window {
+
+/// Paste: Text1 takes the clipboard's text in place of its own, then Add is
+/// disabled. When the clipboard cannot be read Text1 keeps its text, and Add
+/// is disabled all the same.
+void paste(platform::MainView &view, platform::Clipboard &clipboard);
+
+/// Clear: empties Text1 and changes nothing else.
+void clear(platform::MainView &view);
+
+} // namespace main_window
