@@ -1,0 +1,134 @@
+#include "tst_form1_view.h"
+
+#include "main_window/form1.h"
+#include "main_window/form1_view.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString loneSurrogateText() {
+    QString text = u"a"_s;
+    text += QChar(0xD800);
+    text += u"b"_s;
+    return text;
+}
+
+} // namespace
+
+void TestForm1View::boxTextsRoundTrip_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("CR LF") << u"abcdefgh\r\nt1234567ab"_s << u"abcdefgh\r\nt1234567ab"_s << 2;
+    QTest::newRow("lone CR") << u"a\rb"_s << u"a\r\nb"_s << 2;
+    QTest::newRow("lone LF") << u"a\nb"_s << u"a\r\nb"_s << 2;
+    QTest::newRow("paragraph separator") << u"a\u2029b"_s << u"a\r\nb"_s << 2;
+    QTest::newRow("mixed breaks") << u"a\r\n\rb\n"_s << u"a\r\n\r\nb\r\n"_s << 4;
+    QTest::newRow("CR LF at the end") << u"abcdefgh\r\n"_s << u"abcdefgh\r\n"_s << 2;
+    QTest::newRow("only breaks") << u"\r\n\r\n"_s << u"\r\n\r\n"_s << 3;
+    QTest::newRow("line separator kept") << u"a\u2028b"_s << u"a\u2028b"_s << 1;
+    QTest::newRow("no-break space kept") << u"a\u00A0b\u3000c"_s << u"a\u00A0b\u3000c"_s << 1;
+    QTest::newRow("NUL kept") << QString::fromUtf16(u"a\0b\0", 4)
+                              << QString::fromUtf16(u"a\0b\0", 4) << 1;
+    QTest::newRow("beyond the BMP")
+        << u"\U0001F4C1 \U00020BB7"_s << u"\U0001F4C1 \U00020BB7"_s << 1;
+    QTest::newRow("Chinese and full-width")
+        << u"分享码：ａｂｃ，１２３"_s << u"分享码：ａｂｃ，１２３"_s << 1;
+    QTest::newRow("lone surrogate kept") << loneSurrogateText() << loneSurrogateText() << 1;
+    QTest::newRow("tab kept") << u"a\tb"_s << u"a\tb"_s << 1;
+    QTest::newRow("empty") << QString() << QString() << 1;
+}
+
+void TestForm1View::boxTextsRoundTrip() {
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QFETCH(int, lines);
+
+    Form1 form;
+    Form1View view(form);
+    view.setInputText(written);
+    QCOMPARE(view.inputText(), read);
+    QCOMPARE(form.text1()->blockCount(), lines);
+    // What the view read it takes back unchanged.
+    view.setInputText(read);
+    QCOMPARE(view.inputText(), read);
+
+    view.setFailureText(written);
+    QCOMPARE(view.failureText(), read);
+    QCOMPARE(form.text3()->blockCount(), lines);
+}
+
+void TestForm1View::typedLinesReadAsCrLf() {
+    Form1 form;
+    Form1View view(form);
+    form.show();
+    form.text1()->setFocus();
+    QTest::keyClicks(form.text1(), u"abcdefgh"_s);
+    QTest::keyClick(form.text1(), Qt::Key_Return);
+    QTest::keyClicks(form.text1(), u"abcdefgi"_s);
+    QCOMPARE(view.inputText(), u"abcdefgh\r\nabcdefgi"_s);
+}
+
+void TestForm1View::appendAddsToTheFailureBox_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("onto an empty box")
+        << QString() << QStringList{u"abcdefgh 分享已到期\r\n"_s} << u"abcdefgh 分享已到期\r\n"_s;
+    QTest::newRow("line by line") << QString()
+                                  << QStringList{u"abcdefgh\r\n"_s, u"abcdefgi\r\n"_s,
+                                                 u"t1234567ab\r\n"_s}
+                                  << u"abcdefgh\r\nabcdefgi\r\nt1234567ab\r\n"_s;
+    QTest::newRow("onto earlier text")
+        << u"旧的一行"_s << QStringList{u"\r\n新的"_s, u"一行"_s} << u"旧的一行\r\n新的一行"_s;
+    QTest::newRow("odd characters")
+        << QString() << QStringList{u"\U0001F600\u00A0"_s, QString::fromUtf16(u"\0\r\n", 3)}
+        << QString::fromUtf16(u"\U0001F600\u00A0\0\r\n", 6);
+    QTest::newRow("empty piece") << u"x"_s << QStringList{QString()} << u"x"_s;
+}
+
+void TestForm1View::appendAddsToTheFailureBox() {
+    QFETCH(QString, before);
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, after);
+
+    Form1 form;
+    Form1View view(form);
+    view.setFailureText(before);
+    for (const QString &piece : pieces)
+        view.appendFailureText(piece);
+    QCOMPARE(view.failureText(), after);
+    QCOMPARE(view.inputText(), QString());
+}
+
+void TestForm1View::countCaptionAndAddStatePassThrough() {
+    Form1 form;
+    Form1View view(form);
+
+    view.setCountText(u"330000"_s);
+    QCOMPARE(form.text2()->text(), u"330000"_s);
+    QCOMPARE(view.countText(), u"330000"_s);
+    QVERIFY(!form.text2()->isEnabled());
+
+    // File names in the result line are shown as they are, never as markup.
+    const QString caption = u"共添加 2 个 <b>名</b> & 1 个失败"_s;
+    view.setResultCaption(caption);
+    QCOMPARE(form.label2()->text(), caption);
+    QCOMPARE(view.resultCaption(), caption);
+
+    QVERIFY(!view.isAddEnabled());
+    view.setAddEnabled(true);
+    QVERIFY(form.command2()->isEnabled());
+    QVERIFY(view.isAddEnabled());
+    view.setAddEnabled(false);
+    QVERIFY(!form.command2()->isEnabled());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+/// Texts across the window seam: CR LF between lines, every other character
+/// as it is.
+class TestForm1View : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void boxTextsRoundTrip_data();
+    void boxTextsRoundTrip();
+    void typedLinesReadAsCrLf();
+    void appendAddsToTheFailureBox_data();
+    void appendAddsToTheFailureBox();
+    void countCaptionAndAddStatePassThrough();
+};

@@ -1,0 +1,135 @@
+#include "tst_window_commands.h"
+
+#include "../fakes/fake_main_view.h"
+#include "fake_clipboard.h"
+#include "main_window/window_commands.h"
+
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+// A window after a Filter and an Add, so that every untouched control shows.
+void fillWindow(FakeMainView &view, bool addEnabled) {
+    view.setText1(u"old text"_s);
+    view.setText2(u"3"_s);
+    view.setText3(u"abcdefgh 分享已到期\r\n"_s);
+    view.setLabel2(u"结果信息：共 3 个"_s);
+    view.setCommand2Enabled(addEnabled);
+}
+
+void verifyOthersUntouched(const FakeMainView &view) {
+    QCOMPARE(view.text2(), u"3"_s);
+    QCOMPARE(view.text3(), u"abcdefgh 分享已到期\r\n"_s);
+    QCOMPARE(view.label2(), u"结果信息：共 3 个"_s);
+}
+
+} // namespace
+
+void TestWindowCommands::pasteReplacesTheInputAndDisablesAdd_data() {
+    QTest::addColumn<std::optional<QString>>("clipboard");
+    QTest::addColumn<bool>("addEnabled");
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList bothSteps{u"setInputText"_s, u"setAddEnabled"_s};
+    QTest::newRow("text replaces the input")
+        << std::optional(u"abcdefgh t1234567ab"_s) << true << u"abcdefgh t1234567ab"_s << bothSteps;
+    QTest::newRow("text kept exactly") << std::optional(u" 中文\r\n\u00A0\U0001F600 "_s) << false
+                                       << u" 中文\r\n\u00A0\U0001F600 "_s << bothSteps;
+    QTest::newRow("empty clipboard empties the input")
+        << std::optional(QString()) << true << QString() << bothSteps;
+    QTest::newRow("unreadable clipboard keeps the input")
+        << std::optional<QString>() << true << u"old text"_s << QStringList{u"setAddEnabled"_s};
+}
+
+void TestWindowCommands::pasteReplacesTheInputAndDisablesAdd() {
+    QFETCH(std::optional<QString>, clipboard);
+    QFETCH(bool, addEnabled);
+    QFETCH(QString, text1);
+    QFETCH(QStringList, calls);
+
+    FakeMainView view;
+    fillWindow(view, addEnabled);
+    FakeClipboard fake;
+    fake.content = clipboard;
+
+    main_window::paste(view, fake);
+
+    QCOMPARE(view.text1(), text1);
+    QVERIFY(!view.command2Enabled());
+    QCOMPARE(view.callNames(), calls);
+    QCOMPARE(view.argumentsOf(u"setAddEnabled"_s), QStringList{u"false"_s});
+    verifyOthersUntouched(view);
+}
+
+void TestWindowCommands::pasteStillDisablesAddWhenAStepFails_data() {
+    QTest::addColumn<bool>("clipboardFails");
+    QTest::addColumn<QString>("failingMember");
+    QTest::addColumn<QString>("text1");
+
+    QTest::newRow("clipboard throws") << true << QString() << u"old text"_s;
+    QTest::newRow("Text1 cannot be written") << false << u"setInputText"_s << u"old text"_s;
+    QTest::newRow("Add cannot be disabled") << false << u"setAddEnabled"_s << u"new text"_s;
+}
+
+void TestWindowCommands::pasteStillDisablesAddWhenAStepFails() {
+    QFETCH(bool, clipboardFails);
+    QFETCH(QString, failingMember);
+    QFETCH(QString, text1);
+
+    FakeMainView view;
+    fillWindow(view, true);
+    if (!failingMember.isEmpty())
+        view.failOn(failingMember);
+    FakeClipboard fake;
+    fake.content = u"new text"_s;
+    fake.throws = clipboardFails;
+
+    main_window::paste(view, fake);
+
+    // The failed step changed nothing and the next one still ran.
+    QCOMPARE(view.text1(), text1);
+    QVERIFY(view.callNames().endsWith(u"setAddEnabled"_s));
+    QCOMPARE(view.command2Enabled(), failingMember == u"setAddEnabled");
+    verifyOthersUntouched(view);
+}
+
+void TestWindowCommands::clearEmptiesTheInputOnly_data() {
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<bool>("addEnabled");
+
+    QTest::newRow("after a Filter that enabled Add") << u"abcdefgh\r\nabcdefgi"_s << true;
+    QTest::newRow("with Add disabled") << u"some text"_s << false;
+    QTest::newRow("already empty") << QString() << true;
+}
+
+void TestWindowCommands::clearEmptiesTheInputOnly() {
+    QFETCH(QString, text1);
+    QFETCH(bool, addEnabled);
+
+    FakeMainView view;
+    fillWindow(view, addEnabled);
+    view.setText1(text1);
+
+    main_window::clear(view);
+
+    QCOMPARE(view.text1(), QString());
+    QCOMPARE(view.command2Enabled(), addEnabled);
+    QCOMPARE(view.calls(), (QList<FakeMainView::Call>{{u"setInputText"_s, QString()}}));
+    verifyOthersUntouched(view);
+}
+
+void TestWindowCommands::clearSwallowsAFailingBox() {
+    FakeMainView view;
+    fillWindow(view, true);
+    view.failOn(u"setInputText"_s);
+    main_window::clear(view);
+    QCOMPARE(view.text1(), u"old text"_s);
+    QVERIFY(view.command2Enabled());
+}
