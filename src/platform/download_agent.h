@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+namespace platform {
+
+/// What became of one hand-off of a link list to the download agent.
+struct AgentOutcome {
+    enum class Status {
+        /// The agent answered the call; what it answered is not read.
+        Delivered,
+        /// The agent could not be reached, answered with an error or did not
+        /// answer in time; `description` says which.
+        Failed,
+        /// The call was given up before the agent answered: by abandon(), or
+        /// because the application quit while it waited.
+        Abandoned,
+    };
+
+    Status status = Status::Failed;
+    /// Why the hand-off failed, for the user: the error's message, or its name
+    /// when the message is empty. Empty unless the status is Failed.
+    QString description;
+
+    static AgentOutcome delivered() { return {Status::Delivered, {}}; }
+    static AgentOutcome failed(QString why) { return {Status::Failed, std::move(why)}; }
+    static AgentOutcome abandoned() { return {Status::Abandoned, {}}; }
+
+    bool isDelivered() const { return status == Status::Delivered; }
+    bool isFailed() const { return status == Status::Failed; }
+};
+
+/// A handle to the service's download agent, held for one hand-off: create it,
+/// call downAllLink2 once, release it, on every path.
+class DownloadAgent {
+public:
+    DownloadAgent() = default;
+    DownloadAgent(const DownloadAgent &) = delete;
+    DownloadAgent &operator=(const DownloadAgent &) = delete;
+    virtual ~DownloadAgent() = default;
+
+    /// Hands `links` to the agent's DownAllLink2, exactly once, and waits for
+    /// its answer, at most the handle's time-out. Events are processed while
+    /// it waits, so the caller must keep input away from what it must not run.
+    virtual AgentOutcome downAllLink2(const QString &links) = 0;
+
+    /// Gives up the call in flight: downAllLink2 returns Abandoned without
+    /// waiting further. Called on the calling thread, from an event handled
+    /// while the call waits. After it the handle sends nothing more.
+    virtual void abandon() = 0;
+};
+
+/// Makes agent handles, one per hand-off.
+class DownloadAgentFactory {
+public:
+    DownloadAgentFactory() = default;
+    DownloadAgentFactory(const DownloadAgentFactory &) = delete;
+    DownloadAgentFactory &operator=(const DownloadAgentFactory &) = delete;
+    virtual ~DownloadAgentFactory() = default;
+
+    /// A fresh handle; never null. An agent that cannot be reached at all
+    /// shows as a Failed outcome of the handle's call, not here.
+    virtual std::unique_ptr<DownloadAgent> create() const = 0;
+};
+
+} // namespace platform
