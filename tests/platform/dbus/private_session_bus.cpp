@@ -1,0 +1,151 @@
+#include "private_session_bus.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace testsupport {
+
+namespace {
+
+constexpr int startWaitMs = 10'000;
+constexpr int stopWaitMs = 5'000;
+
+QString modeName(FakeAgentOptions::Mode mode) {
+    switch (mode) {
+    case FakeAgentOptions::Mode::Record:
+        return u"record"_s;
+    case FakeAgentOptions::Mode::Error:
+        return u"error"_s;
+    case FakeAgentOptions::Mode::Silent:
+        return u"silent"_s;
+    case FakeAgentOptions::Mode::Exit:
+        return u"exit"_s;
+    }
+    return {};
+}
+
+// Exec lines of .service files are split like a shell command line.
+QString shellQuoted(const QString &word) {
+    QString quoted = word;
+    quoted.replace(u'\'', u"'\\''"_s);
+    return u'\'' + quoted + u'\'';
+}
+
+// Reads one line from `process`, waiting at most the start-up time.
+QByteArray readLine(QProcess &process) {
+    const QDeadlineTimer deadline(startWaitMs);
+    while (!process.canReadLine()) {
+        if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
+            return {};
+    }
+    return process.readLine().trimmed();
+}
+
+void stop(QProcess &process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(stopWaitMs)) {
+        process.kill();
+        process.waitForFinished(stopWaitMs);
+    }
+}
+
+} // namespace
+
+QStringList fakeAgentArguments(const FakeAgentOptions &options) {
+    QStringList arguments{u"--mode"_s, modeName(options.mode)};
+    if (!options.recordFile.isEmpty())
+        arguments << u"--record"_s << options.recordFile;
+    if (options.mode == FakeAgentOptions::Mode::Error)
+        arguments << u"--error-name"_s << options.errorName << u"--error-message"_s
+                  << options.errorMessage;
+    if (!options.answer.isEmpty())
+        arguments << u"--answer"_s << options.answer;
+    return arguments;
+}
+
+QStringList receivedLists(const QString &recordFile) {
+    QFile file(recordFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lists;
+    for (const QByteArray &list : file.readAll().split('\0'))
+        lists << QString::fromUtf8(list);
+    lists.removeLast(); // after the last NUL
+    return lists;
+}
+
+PrivateSessionBus::PrivateSessionBus() {
+    QDir(m_dir.path()).mkdir(u"services"_s);
+    QDir(m_dir.path()).mkdir(u"socket"_s);
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+    for (const auto &agent : m_agents)
+        stop(*agent);
+    stop(m_daemon);
+}
+
+QString PrivateSessionBus::filePath(const QString &name) const {
+    return m_dir.filePath(name);
+}
+
+void PrivateSessionBus::offerActivatableAgent(const FakeAgentOptions &options) {
+    offerService(u"UDiskAgent.UDiskAgentObj"_s, QStringLiteral(PINDREL_FAKE_AGENT),
+                 fakeAgentArguments(options));
+}
+
+void PrivateSessionBus::offerService(const QString &name, const QString &program,
+                                     const QStringList &arguments) {
+    QString exec = shellQuoted(program);
+    for (const QString &argument : arguments)
+        exec += u' ' + shellQuoted(argument);
+    QFile file(m_dir.filePath(u"services/"_s + name + u".service"_s));
+    if (file.open(QIODevice::WriteOnly))
+        file.write((u"[D-BUS Service]\nName="_s + name + u"\nExec="_s + exec + u'\n').toUtf8());
+}
+
+bool PrivateSessionBus::start(QString *error) {
+    QFile source(QStringLiteral(PINDREL_SESSION_BUS_CONFIG));
+    QFile config(m_dir.filePath(u"session.conf"_s));
+    if (!m_dir.isValid() || !source.open(QIODevice::ReadOnly) ||
+        !config.open(QIODevice::WriteOnly)) {
+        *error = u"cannot write the bus configuration"_s;
+        return false;
+    }
+    QByteArray text = source.readAll();
+    text.replace("@SOCKET_DIR@", m_dir.filePath(u"socket"_s).toUtf8());
+    text.replace("@SERVICE_DIR@", m_dir.filePath(u"services"_s).toUtf8());
+    config.write(text);
+    config.close();
+
+    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_daemon.start(u"dbus-daemon"_s,
+                   {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--print-address"_s});
+    m_address = QString::fromUtf8(readLine(m_daemon));
+    if (m_address.isEmpty()) {
+        *error = u"dbus-daemon did not start: "_s + m_daemon.errorString();
+        stop(m_daemon);
+        return false;
+    }
+    return true;
+}
+
+bool PrivateSessionBus::startAgent(const FakeAgentOptions &options, QString *error) {
+    auto &agent = m_agents.emplace_back(std::make_unique<QProcess>());
+    agent->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    agent->start(QStringLiteral(PINDREL_FAKE_AGENT), fakeAgentArguments(options)
+                                                         << u"--bus"_s << m_address);
+    if (readLine(*agent) != "ready") {
+        *error = u"the fake agent did not take its name: "_s + agent->errorString();
+        stop(*agent);
+        return false;
+    }
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+/// How a fake agent answers DownAllLink2. Whatever the mode, it first appends
+/// the list it received to `recordFile` (when one is given).
+struct FakeAgentOptions {
+    enum class Mode {
+        Record, ///< answers, with `answer` when it is not empty
+        Error,  ///< answers with the D-Bus error `errorName` and `errorMessage`
+        Silent, ///< never answers
+        Exit,   ///< exits without answering
+    };
+    Mode mode = Mode::Record;
+    QString recordFile;
+    QString errorName = QStringLiteral("org.example.Agent.Failed");
+    QString errorMessage;
+    QString answer;
+};
+
+/// The fake agent's command line for `options`, without the program.
+QStringList fakeAgentArguments(const FakeAgentOptions &options);
+
+/// The lists a fake agent recorded in `recordFile`, in the order it got them;
+/// none when the file does not exist.
+QStringList receivedLists(const QString &recordFile);
+
+/// A dbus-daemon of the test's own, never the user's bus, stopped with
+/// everything started on it when this object goes. Every wait is bounded.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus &) = delete;
+    PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
+    ~PrivateSessionBus();
+
+    /// A path in a directory that lives as long as this object.
+    QString filePath(const QString &name) const;
+
+    /// Makes a fake agent with `options` startable by D-Bus activation; call
+    /// before start().
+    void offerActivatableAgent(const FakeAgentOptions &options);
+    /// Makes `program` with `arguments` the activatable owner of `name`; call
+    /// before start().
+    void offerService(const QString &name, const QString &program, const QStringList &arguments);
+
+    /// Starts the daemon; on failure returns false and says why in `error`.
+    bool start(QString *error);
+    /// The address to connect to, once started.
+    QString address() const { return m_address; }
+
+    /// Starts a fake agent on this bus and returns once it owns the agent's
+    /// name; on failure returns false and says why in `error`.
+    bool startAgent(const FakeAgentOptions &options, QString *error);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+    std::vector<std::unique_ptr<QProcess>> m_agents;
+};
+
+} // namespace testsupport

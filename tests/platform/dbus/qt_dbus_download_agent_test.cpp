@@ -1,0 +1,319 @@
+#include "platform/dbus/qt_dbus_download_agent.h"
+#include "private_session_bus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using platform::AgentOutcome;
+using platform::QtDBusDownloadAgentFactory;
+using testsupport::FakeAgentOptions;
+using testsupport::PrivateSessionBus;
+
+namespace {
+
+// Long enough for an agent built with sanitizers to start by activation; only
+// the cases about an agent that never answers wait it out.
+constexpr auto callTimeout = 20s;
+
+enum class Setup {
+    NoAgent,          ///< nothing owns the name and nothing can start
+    RunningAgent,     ///< a fake agent already owns the name
+    ActivatedAgent,   ///< a fake agent is started by the bus on the call
+    BrokenActivation, ///< the .service file names a program that is not there
+    NoBus             ///< nothing listens at the bus address
+};
+
+QString folder() {
+    return u"http://pan.pindrel.invalid/folder/f0123456789"_s;
+}
+
+QString entry(const QString &code, const QString &name) {
+    return u"|http://down.pindrel.invalid/file/"_s + code + u';' + name;
+}
+
+// About a megabyte of entries, each one different.
+QString megabyteList() {
+    QString list = folder();
+    for (int i = 0; list.size() < 1'000'000; ++i)
+        list += entry(u"c"_s + QString::number(i, 16), u"第"_s + QString::number(i) + u"集.mkv"_s);
+    return list;
+}
+
+void prepare(PrivateSessionBus &bus, Setup setup, const FakeAgentOptions &options) {
+    QString error;
+    if (setup == Setup::NoBus)
+        return;
+    if (setup == Setup::ActivatedAgent)
+        bus.offerActivatableAgent(options);
+    if (setup == Setup::BrokenActivation)
+        bus.offerService(u"UDiskAgent.UDiskAgentObj"_s, bus.filePath(u"no-such-agent"_s), {});
+    QVERIFY2(bus.start(&error), qPrintable(error));
+    if (setup == Setup::RunningAgent)
+        QVERIFY2(bus.startAgent(options, &error), qPrintable(error));
+}
+
+QString addressOf(const PrivateSessionBus &bus, Setup setup) {
+    return setup == Setup::NoBus ? u"unix:path="_s + bus.filePath(u"no-such-socket"_s)
+                                 : bus.address();
+}
+
+AgentOutcome handOff(const QString &address, const QString &links,
+                     std::chrono::milliseconds timeout = callTimeout) {
+    const QtDBusDownloadAgentFactory factory(timeout, address);
+    return factory.create()->downAllLink2(links);
+}
+
+QStringList busNames(const QDBusConnection &observer) {
+    QStringList names = observer.interface()->registeredServiceNames().value();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestQtDBusDownloadAgent : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void delivers_data();
+    void delivers();
+    void reportsFailures_data();
+    void reportsFailures();
+    void usesTheSessionBusByDefault();
+    void handsEachListOverOnce();
+    void abandonEndsTheWait();
+    void abandonedHandleSendsNothing();
+    void releaseClosesTheConnection_data();
+    void releaseClosesTheConnection();
+};
+
+void TestQtDBusDownloadAgent::delivers_data() {
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("links");
+    QTest::addColumn<QString>("received");
+
+    const QString two = folder() + entry(u"a1b2c3"_s, u"setup.exe"_s) + entry(u"d4"_s, {});
+    const QString chinese = folder() + entry(u"x9"_s, u"资料 第1部分;备份.rar"_s) +
+                            entry(u"y8"_s, u"\"引号\" 'a' \\ \t 📦.7z"_s);
+    const QString big = megabyteList();
+    QTest::newRow("two entries") << Setup::RunningAgent << QString() << two << two;
+    QTest::newRow("folder address alone")
+        << Setup::RunningAgent << QString() << folder() << folder();
+    QTest::newRow("chinese names, quotes, separators")
+        << Setup::RunningAgent << QString() << chinese << chinese;
+    QTest::newRow("a megabyte") << Setup::RunningAgent << QString() << big << big;
+    QTest::newRow("agent answers with a value") << Setup::RunningAgent << u"OK"_s << two << two;
+    QTest::newRow("started by activation")
+        << Setup::ActivatedAgent << QString() << chinese << chinese;
+    // D-Bus carries UTF-8 only: a lone surrogate goes as "?", the rest intact.
+    QTest::newRow("lone surrogate in a name")
+        << Setup::RunningAgent << QString() << folder() + entry(u"z7"_s, u"a\xD800"_s + u"b"_s)
+        << folder() + entry(u"z7"_s, u"a?b"_s);
+}
+
+void TestQtDBusDownloadAgent::delivers() {
+    QFETCH(Setup, setup);
+    QFETCH(QString, answer);
+    QFETCH(QString, links);
+    QFETCH(QString, received);
+
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.recordFile = bus.filePath(u"record"_s);
+    options.answer = answer;
+    prepare(bus, setup, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    const AgentOutcome outcome = handOff(bus.address(), links);
+    QCOMPARE(outcome.description, QString());
+    QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
+    const QStringList lists = testsupport::receivedLists(options.recordFile);
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(lists.first(), received);
+}
+
+void TestQtDBusDownloadAgent::reportsFailures_data() {
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<FakeAgentOptions::Mode>("mode");
+    QTest::addColumn<QString>("errorMessage");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<int>("calls");
+
+    using Mode = FakeAgentOptions::Mode;
+    const int wait = int(std::chrono::milliseconds(callTimeout).count());
+    const QString errorName = FakeAgentOptions().errorName;
+
+    QTest::newRow("not on the bus") << Setup::NoAgent << Mode::Record << QString() << wait
+                                    << u"UDiskAgent.UDiskAgentObj"_s << false << 0;
+    QTest::newRow("no bus at the address")
+        << Setup::NoBus << Mode::Record << QString() << wait << u"no-such-socket"_s << false << 0;
+    QTest::newRow("activation fails") << Setup::BrokenActivation << Mode::Record << QString()
+                                      << wait << u"Failed to execute program"_s << false << 0;
+    QTest::newRow("error with a message") << Setup::RunningAgent << Mode::Error << u"磁盘空间不足"_s
+                                          << wait << u"磁盘空间不足"_s << true << 1;
+    QTest::newRow("error without a message")
+        << Setup::RunningAgent << Mode::Error << QString() << wait << errorName << true << 1;
+    QTest::newRow("activated agent answers with an error")
+        << Setup::ActivatedAgent << Mode::Error << u"busy"_s << wait << u"busy"_s << true << 1;
+    QTest::newRow("never answers") << Setup::RunningAgent << Mode::Silent << QString() << 300
+                                   << u"Did not receive a reply"_s << false << 1;
+    // The bus answers for an agent that is gone at once, long before the time-out.
+    QTest::newRow("exits during the call") << Setup::RunningAgent << Mode::Exit << QString() << wait
+                                           << u"without replying"_s << false << 1;
+}
+
+void TestQtDBusDownloadAgent::reportsFailures() {
+    QFETCH(Setup, setup);
+    QFETCH(FakeAgentOptions::Mode, mode);
+    QFETCH(QString, errorMessage);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, description);
+    QFETCH(bool, exact);
+    QFETCH(int, calls);
+
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.mode = mode;
+    options.recordFile = bus.filePath(u"record"_s);
+    options.errorMessage = errorMessage;
+    prepare(bus, setup, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    const AgentOutcome outcome = handOff(addressOf(bus, setup), folder() + entry(u"a1"_s, u"n"_s),
+                                         std::chrono::milliseconds(timeoutMs));
+    QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
+    if (exact)
+        QCOMPARE(outcome.description, description);
+    else
+        QVERIFY2(outcome.description.contains(description), qPrintable(outcome.description));
+    // A failed call is not tried again.
+    QCOMPARE(testsupport::receivedLists(options.recordFile).size(), calls);
+}
+
+void TestQtDBusDownloadAgent::usesTheSessionBusByDefault() {
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.recordFile = bus.filePath(u"record"_s);
+    prepare(bus, Setup::RunningAgent, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The session bus's address is read once per process, at its first use,
+    // which is here: no other case goes through the session bus.
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    const AgentOutcome outcome =
+        QtDBusDownloadAgentFactory(callTimeout).create()->downAllLink2(folder());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+    QCOMPARE(outcome.description, QString());
+    QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList{folder()});
+}
+
+void TestQtDBusDownloadAgent::handsEachListOverOnce() {
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.recordFile = bus.filePath(u"record"_s);
+    prepare(bus, Setup::ActivatedAgent, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString first = folder() + entry(u"a1"_s, u"一"_s);
+    const QString second = folder();
+    QVERIFY(handOff(bus.address(), first).isDelivered());
+    QVERIFY(handOff(bus.address(), second).isDelivered());
+    QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList({first, second}));
+}
+
+void TestQtDBusDownloadAgent::abandonEndsTheWait() {
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.mode = FakeAgentOptions::Mode::Silent;
+    prepare(bus, Setup::RunningAgent, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The abandon comes from an event handled while the call waits, as a
+    // window's would; were the wait blocking, the call would time out instead.
+    const QtDBusDownloadAgentFactory factory(callTimeout, bus.address());
+    const auto agent = factory.create();
+    // A wait that goes on after the abandon lets a later event in, long before
+    // the call's own time-out would end it.
+    QTimer later;
+    later.setSingleShot(true);
+    bool keptWaiting = false;
+    connect(&later, &QTimer::timeout, this, [&keptWaiting] { keptWaiting = true; });
+    QTimer::singleShot(0, this, [&agent, &later] {
+        agent->abandon();
+        later.start(callTimeout / 4);
+    });
+    const AgentOutcome outcome = agent->downAllLink2(folder());
+    QCOMPARE(outcome.status, AgentOutcome::Status::Abandoned);
+    QCOMPARE(outcome.description, QString());
+    QVERIFY2(!keptWaiting, "the call kept waiting after it was abandoned");
+}
+
+void TestQtDBusDownloadAgent::abandonedHandleSendsNothing() {
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.recordFile = bus.filePath(u"record"_s);
+    prepare(bus, Setup::RunningAgent, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QtDBusDownloadAgentFactory factory(callTimeout, bus.address());
+    const auto abandoned = factory.create();
+    abandoned->abandon();
+    QCOMPARE(abandoned->downAllLink2(u"abandoned"_s).status, AgentOutcome::Status::Abandoned);
+    QVERIFY(factory.create()->downAllLink2(u"sent"_s).isDelivered());
+    QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList({u"sent"_s}));
+}
+
+void TestQtDBusDownloadAgent::releaseClosesTheConnection_data() {
+    QTest::addColumn<FakeAgentOptions::Mode>("mode");
+    QTest::addColumn<bool>("call");
+    QTest::addColumn<AgentOutcome::Status>("status");
+
+    using Mode = FakeAgentOptions::Mode;
+    QTest::newRow("after delivery") << Mode::Record << true << AgentOutcome::Status::Delivered;
+    QTest::newRow("after a time-out") << Mode::Silent << true << AgentOutcome::Status::Failed;
+    QTest::newRow("without a call") << Mode::Record << false << AgentOutcome::Status::Failed;
+}
+
+void TestQtDBusDownloadAgent::releaseClosesTheConnection() {
+    QFETCH(FakeAgentOptions::Mode, mode);
+    QFETCH(bool, call);
+    QFETCH(AgentOutcome::Status, status);
+
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.mode = mode;
+    prepare(bus, Setup::RunningAgent, options);
+    if (QTest::currentTestFailed())
+        return;
+    const QString observerName = u"observer"_s;
+    QDBusConnection observer = QDBusConnection::connectToBus(bus.address(), observerName);
+    const QStringList before = busNames(observer);
+
+    {
+        const QtDBusDownloadAgentFactory factory(300ms, bus.address());
+        const auto agent = factory.create();
+        QCOMPARE(busNames(observer).size(), before.size() + 1);
+        if (call)
+            QCOMPARE(agent->downAllLink2(folder()).status, status);
+    }
+    QTRY_COMPARE(busNames(observer), before);
+    QDBusConnection::disconnectFromBus(observerName);
+}
+
+QTEST_GUILESS_MAIN(TestQtDBusDownloadAgent)
+
+#include "qt_dbus_download_agent_test.moc"
