@@ -1,0 +1,97 @@
+#include "lookup/file_name_lookup.h"
+
+#include "service_addresses.h"
+
+#include <QLatin1StringView>
+#include <QUrl>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace lookup {
+
+namespace {
+
+struct Marker {
+    QStringView text;
+    QStringView reason;
+};
+
+// Tested in this order; when a page holds several, the last one found wins.
+constexpr std::array<Marker, 3> markers = {{
+    {u"资源已被封禁", reasons::banned},
+    {u"分享已到期", reasons::expired},
+    {u"文件拥有者未分享该文件", reasons::notShared},
+}};
+
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Where `needle` (lower-case ASCII) first occurs in `haystack` from `from` on,
+// ignoring the case of ASCII letters only: the markup is ASCII, and Qt's own
+// case-blind search would also take "ſ" for "s". Linear, as the needle is short.
+qsizetype indexOfAsciiCaseBlind(QStringView haystack, QLatin1StringView needle, qsizetype from) {
+    const qsizetype last = haystack.size() - needle.size();
+    for (qsizetype at = from; at <= last; ++at) {
+        qsizetype matched = 0;
+        while (matched < needle.size() &&
+               asciiLower(haystack[at + matched].unicode()) == char16_t(needle[matched].unicode()))
+            ++matched;
+        if (matched == needle.size())
+            return at;
+    }
+    return -1;
+}
+
+std::optional<QString> reportedStatus(const QString &page) {
+    std::optional<QString> reason;
+    for (const Marker &marker : markers) {
+        if (page.contains(marker.text))
+            reason = marker.reason.toString();
+    }
+    return reason;
+}
+
+} // namespace
+
+LookupSettings serviceSettings() {
+    return LookupSettings{.pageRoot = service_addresses::pageRoot.toString(),
+                          .timeout = std::chrono::milliseconds(50000)};
+}
+
+QString fileAddress(QStringView root, const QString &code) {
+    return root + u"/file/"_s + QString::fromLatin1(QUrl::toPercentEncoding(code));
+}
+
+std::optional<QString> findFileName(QStringView page) {
+    constexpr QLatin1StringView opening = "file-name\">"_L1;
+    constexpr QLatin1StringView closing = "</span>"_L1;
+    const qsizetype open = indexOfAsciiCaseBlind(page, opening, 0);
+    if (open < 0)
+        return std::nullopt;
+    // When the first opening has no closing tag after it, no later one has.
+    const qsizetype start = open + opening.size();
+    const qsizetype close = indexOfAsciiCaseBlind(page, closing, start);
+    if (close < 0)
+        return std::nullopt;
+    return page.sliced(start, close - start).toString();
+}
+
+LookupResult getname(const QString &pcode, const LookupSettings &settings, const Seams &seams) {
+    const FetchResult fetched = fetchPage(u"GET"_s, fileAddress(settings.pageRoot, pcode),
+                                          QString(), settings.timeout, seams);
+    if (fetched.cancelled)
+        return LookupResult::cancelled();
+    const QString page = fetched.text.value_or(QString());
+    if (page.isEmpty())
+        return LookupResult::noValue();
+    if (std::optional<QString> name = findFileName(page))
+        return LookupResult::name(*name);
+    if (std::optional<QString> reason = reportedStatus(page))
+        return LookupResult::failure(*reason);
+    return LookupResult::noValue();
+}
+
+} // namespace lookup

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "lookup/page_fetch.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <chrono>
+#include <optional>
+
+namespace lookup {
+
+/// Where the file pages are and how long a fetch may stall.
+struct LookupSettings {
+    /// Scheme, host and optional port of the file pages.
+    QString pageRoot;
+    /// Longest wait for any progress of one page request.
+    std::chrono::milliseconds timeout{50000};
+};
+
+/// The settings the program runs with: the built-in page root and 50,000 ms.
+LookupSettings serviceSettings();
+
+/// What the service says about one share code.
+struct LookupResult {
+    enum class Kind {
+        /// The file's name, in `text`, exactly as the page has it (maybe empty).
+        Name,
+        /// The page gave nothing: no name and no known status, or no page.
+        NoValue,
+        /// The share is banned, expired or not shared; `text` is the reason.
+        Failure,
+        /// The request was aborted from outside; the caller should stop.
+        Cancelled,
+    };
+
+    Kind kind = Kind::NoValue;
+    QString text;
+
+    static LookupResult name(const QString &name) { return {Kind::Name, name}; }
+    static LookupResult noValue() { return {}; }
+    static LookupResult failure(const QString &reason) { return {Kind::Failure, reason}; }
+    static LookupResult cancelled() { return {Kind::Cancelled, {}}; }
+
+    friend bool operator==(const LookupResult &, const LookupResult &) = default;
+};
+
+/// Reasons of a failed lookup, as the user sees them.
+namespace reasons {
+inline constexpr QStringView banned = u"资源已被封禁";
+inline constexpr QStringView expired = u"分享已到期";
+inline constexpr QStringView notShared = u"该文件未分享";
+} // namespace reasons
+
+/// `root` + "/file/" + `code`, the code percent-encoded as one path segment so
+/// that no character of it can reach the query, another segment or a new line.
+QString fileAddress(QStringView root, const QString &code);
+
+/// The text between the first `file-name">` (any letter case) and the first
+/// `</span>` (any letter case) after it; no value when either is missing.
+std::optional<QString> findFileName(QStringView page);
+
+/// Looks `pcode` up on its file page: its name, else the status the page
+/// reports, else no value. A failed fetch has told the user and gives no value.
+LookupResult getname(const QString &pcode, const LookupSettings &settings, const Seams &seams);
+
+} // namespace lookup

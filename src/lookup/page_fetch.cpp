@@ -1,0 +1,55 @@
+#include "lookup/page_fetch.h"
+
+#include "lookup/page_decoding.h"
+#include "platform/http_client.h"
+#include "platform/message_box.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lookup {
+
+namespace {
+
+platform::HttpRequest pageRequest(const QString &XmlHttpMode, const QString &XmlHttpURL,
+                                  const QString &XmlHttpData, std::chrono::milliseconds timeout) {
+    platform::HttpRequest request;
+    request.url = XmlHttpURL;
+    request.body = XmlHttpData.toUtf8();
+    request.timeout = timeout;
+    // Only the exact text "GET" means GET; "get" or an empty mode posts.
+    if (XmlHttpMode != u"GET") {
+        request.method = platform::HttpMethod::Post;
+        request.contentType = "application/x-www-form-urlencoded";
+    }
+    return request;
+}
+
+} // namespace
+
+FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
+                      const QString &XmlHttpData, std::chrono::milliseconds timeout,
+                      const Seams &seams) {
+    const platform::HttpOutcome outcome =
+        seams.http.send(pageRequest(XmlHttpMode, XmlHttpURL, XmlHttpData, timeout));
+    if (const auto *failure = std::get_if<platform::HttpFailure>(&outcome)) {
+        if (failure->kind == platform::HttpFailureKind::Aborted)
+            return FetchResult{.text = std::nullopt, .cancelled = true};
+        seams.messages.information(u"提示"_s, u"错误原因:"_s + failure->description);
+        return {};
+    }
+    const auto &response = std::get<platform::HttpResponse>(outcome);
+    if (response.status != 200) {
+        seams.messages.information(u"提示"_s,
+                                   u"Http错误代码:"_s + QString::number(response.status));
+        return {};
+    }
+    return FetchResult{.text = decodePage(response.body, response.contentType), .cancelled = false};
+}
+
+std::optional<QString> xml_getname(const QString &XmlHttpMode, const QString &XmlHttpURL,
+                                   const QString &XmlHttpData, std::chrono::milliseconds timeout,
+                                   const Seams &seams) {
+    return fetchPage(XmlHttpMode, XmlHttpURL, XmlHttpData, timeout, seams).text;
+}
+
+} // namespace lookup

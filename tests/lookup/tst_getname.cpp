@@ -1,0 +1,111 @@
+#include "tst_getname.h"
+
+#include "lookup/file_name_lookup.h"
+#include "lookup_fakes.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using lookup::LookupResult;
+
+namespace {
+
+platform::HttpResponse page(const QString &text) {
+    return platform::HttpResponse{.status = 200, .body = text.toUtf8(), .contentType = {}};
+}
+
+const lookup::LookupSettings settings{.pageRoot = u"http://pages.test:8080"_s,
+                                      .timeout = std::chrono::milliseconds(1234)};
+
+} // namespace
+
+void GetnameTest::asksForTheCodesPageAlone_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("letters and digits unchanged")
+        << u"aB3xYz9"_s << u"http://pages.test:8080/file/aB3xYz9"_s;
+    QTest::newRow("no further segment, query or fragment")
+        << u"a/b?c=1#d"_s << u"http://pages.test:8080/file/a%2Fb%3Fc%3D1%23d"_s;
+    QTest::newRow("no line break or space")
+        << u"a\r\nHost: x b"_s << u"http://pages.test:8080/file/a%0D%0AHost%3A%20x%20b"_s;
+    QTest::newRow("percent sign escaped") << u"%41"_s << u"http://pages.test:8080/file/%2541"_s;
+    QTest::newRow("non-ASCII as UTF-8") << u"中"_s << u"http://pages.test:8080/file/%E4%B8%AD"_s;
+    QTest::newRow("empty code") << QString() << u"http://pages.test:8080/file/"_s;
+}
+
+void GetnameTest::asksForTheCodesPageAlone() {
+    QFETCH(QString, code);
+    QFETCH(QString, url);
+    FakeHttpClient http(page(u"x"_s));
+    FakeMessageBox messages;
+
+    lookup::getname(code, settings, {.http = http, .messages = messages});
+
+    QCOMPARE(http.requests.size(), 1);
+    const platform::HttpRequest &request = http.requests.first();
+    QCOMPARE(request.url, url);
+    QCOMPARE(request.method, platform::HttpMethod::Get);
+    QVERIFY(request.body.isEmpty());
+    QVERIFY(request.contentType.isEmpty());
+    QCOMPARE(request.timeout, settings.timeout);
+    QCOMPARE(lookup::fileAddress(settings.pageRoot, code), url);
+}
+
+void GetnameTest::readsTheNameThenTheStatus_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<LookupResult>("result");
+
+    QTest::newRow("name") << u"<span class=\"file-name\">a.zip</span>"_s
+                          << LookupResult::name(u"a.zip"_s);
+    QTest::newRow("name with bars is still a name")
+        << u"file-name\">a||b</span>"_s << LookupResult::name(u"a||b"_s);
+    QTest::newRow("name beats a marker")
+        << u"资源已被封禁 file-name\">a</span>"_s << LookupResult::name(u"a"_s);
+    QTest::newRow("banned") << u"<p>资源已被封禁</p>"_s << LookupResult::failure(u"资源已被封禁"_s);
+    QTest::newRow("expired") << u"分享已到期"_s << LookupResult::failure(u"分享已到期"_s);
+    QTest::newRow("not shared") << u"文件拥有者未分享该文件"_s
+                                << LookupResult::failure(u"该文件未分享"_s);
+    QTest::newRow("banned and expired, the later marker wins")
+        << u"分享已到期 资源已被封禁"_s << LookupResult::failure(u"分享已到期"_s);
+    QTest::newRow("all three, the last marker wins")
+        << u"文件拥有者未分享该文件 分享已到期 资源已被封禁"_s
+        << LookupResult::failure(u"该文件未分享"_s);
+    QTest::newRow("marker text slightly off")
+        << u"分享已经到期 该文件未分享"_s << LookupResult::noValue();
+    QTest::newRow("opening without closing tag, then a marker")
+        << u"file-name\">a 分享已到期"_s << LookupResult::failure(u"分享已到期"_s);
+    QTest::newRow("nothing known") << u"<html></html>"_s << LookupResult::noValue();
+    QTest::newRow("empty page") << QString() << LookupResult::noValue();
+}
+
+void GetnameTest::readsTheNameThenTheStatus() {
+    QFETCH(QString, page);
+    QFETCH(LookupResult, result);
+    FakeHttpClient http(::page(page));
+    FakeMessageBox messages;
+
+    QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), result);
+    QVERIFY(messages.texts.isEmpty());
+}
+
+void GetnameTest::passesACancelOn() {
+    FakeHttpClient http(platform::HttpFailure{.kind = platform::HttpFailureKind::Aborted,
+                                              .description = u"cancelled"_s});
+    FakeMessageBox messages;
+
+    QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}),
+             LookupResult::cancelled());
+    QVERIFY(messages.texts.isEmpty());
+}
+
+void GetnameTest::givesNoValueWhenTheFetchFailed() {
+    FakeHttpClient http(platform::HttpFailure{.kind = platform::HttpFailureKind::Failed,
+                                              .description = u"no route"_s});
+    FakeMessageBox messages;
+
+    QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}),
+             LookupResult::noValue());
+    QCOMPARE(messages.texts, QStringList{u"错误原因:no route"_s});
+    QCOMPARE(messages.titles, QStringList{u"提示"_s});
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class GetnameTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void asksForTheCodesPageAlone_data();
+    void asksForTheCodesPageAlone();
+    void readsTheNameThenTheStatus_data();
+    void readsTheNameThenTheStatus();
+    void passesACancelOn();
+    void givesNoValueWhenTheFetchFailed();
+};

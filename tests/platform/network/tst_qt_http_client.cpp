@@ -1,0 +1,268 @@
+#include "fixtures/http_fixture_server.h"
+#include "platform/network/qt_http_client.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using fixtures::FixtureReply;
+using fixtures::HttpFixtureServer;
+using platform::HttpFailureKind;
+using platform::HttpMethod;
+using platform::HttpRequest;
+
+Q_DECLARE_METATYPE(fixtures::FixtureReply)
+Q_DECLARE_METATYPE(platform::HttpMethod)
+Q_DECLARE_METATYPE(platform::HttpFailureKind)
+
+namespace {
+
+HttpRequest requestFor(const QString &url) {
+    HttpRequest request;
+    request.url = url;
+    request.timeout = std::chrono::milliseconds(5000);
+    return request;
+}
+
+QString failureText(const platform::HttpOutcome &outcome) {
+    const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
+    return failure ? failure->description : QString();
+}
+
+} // namespace
+
+class QtHttpClientTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_server = std::make_unique<HttpFixtureServer>();
+        QVERIFY(m_server->listen());
+    }
+    void cleanup() { m_server.reset(); }
+
+    void sendsTheRequestAsDescribed_data();
+    void sendsTheRequestAsDescribed();
+    void givesBackTheWholeAnswer_data();
+    void givesBackTheWholeAnswer();
+    void failsWithAKindAndADescription_data();
+    void failsWithAKindAndADescription();
+    void followsARedirect();
+    void abortEndsTheRequestInFlight();
+    void abortWhileIdleChangesNothing();
+    void refusesASecondRequestWhileOneIsInFlight();
+    void keepsNoCookie();
+    void reusesNoConnection();
+
+private:
+    std::unique_ptr<HttpFixtureServer> m_server;
+    platform::QtHttpClient m_client;
+};
+
+void QtHttpClientTest::sendsTheRequestAsDescribed_data() {
+    QTest::addColumn<HttpMethod>("method");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("wireMethod");
+
+    QTest::newRow("get") << HttpMethod::Get << QByteArray() << QByteArray() << "GET"_ba;
+    QTest::newRow("get with a body") << HttpMethod::Get << "a=1"_ba << QByteArray() << "GET"_ba;
+    QTest::newRow("post form") << HttpMethod::Post << "a=1&b=%E4%B8%AD"_ba
+                               << "application/x-www-form-urlencoded"_ba
+                               << "POST"_ba;
+    QTest::newRow("post with no body")
+        << HttpMethod::Post << QByteArray() << "application/x-www-form-urlencoded"_ba
+        << "POST"_ba;
+}
+
+void QtHttpClientTest::sendsTheRequestAsDescribed() {
+    QFETCH(HttpMethod, method);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, wireMethod);
+    m_server->serve("/page", FixtureReply::page("ok"));
+
+    HttpRequest request = requestFor(m_server->url(u"/page?q=1"_s));
+    request.method = method;
+    request.body = body;
+    request.contentType = contentType;
+    const auto outcome = m_client.send(request);
+
+    QVERIFY(std::holds_alternative<platform::HttpResponse>(outcome));
+    QCOMPARE(m_server->requests().size(), 1);
+    const fixtures::RecordedRequest &sent = m_server->requests().first();
+    QCOMPARE(sent.method, wireMethod);
+    QCOMPARE(sent.target, "/page?q=1"_ba);
+    QCOMPARE(sent.body, body);
+    QCOMPARE(sent.hasHeader("content-type"), !contentType.isEmpty());
+    QCOMPARE(sent.header("content-type"), contentType);
+    QCOMPARE(sent.header("connection").toLower(), "close"_ba);
+}
+
+void QtHttpClientTest::givesBackTheWholeAnswer_data() {
+    QTest::addColumn<FixtureReply>("reply");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+
+    QTest::newRow("page") << FixtureReply::page("<p>页</p>", "text/html; charset=GBK") << 200
+                          << "<p>页</p>"_ba
+                          << "text/html; charset=GBK"_ba;
+    QTest::newRow("empty page") << FixtureReply::page({}, {}) << 200 << QByteArray()
+                                << QByteArray();
+    QTest::newRow("no content") << FixtureReply::status(204) << 204 << QByteArray() << QByteArray();
+    QTest::newRow("not found") << FixtureReply::status(404, "gone") << 404 << "gone"_ba
+                               << QByteArray();
+    QTest::newRow("server error") << FixtureReply::status(500) << 500 << QByteArray()
+                                  << QByteArray();
+    QTest::newRow("unusual status")
+        << FixtureReply::status(418, "teapot") << 418 << "teapot"_ba << QByteArray();
+}
+
+void QtHttpClientTest::givesBackTheWholeAnswer() {
+    QFETCH(FixtureReply, reply);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    m_server->serve("/page", reply);
+
+    const auto outcome = m_client.send(requestFor(m_server->url(u"/page"_s)));
+
+    const auto *response = std::get_if<platform::HttpResponse>(&outcome);
+    QVERIFY2(response, qPrintable(failureText(outcome)));
+    QCOMPARE(response->status, status);
+    QCOMPARE(response->body, body);
+    QCOMPARE(response->contentType, contentType);
+}
+
+void QtHttpClientTest::failsWithAKindAndADescription_data() {
+    QTest::addColumn<FixtureReply>("reply");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<HttpFailureKind>("kind");
+    QTest::addColumn<QString>("description");
+
+    const QString any;
+    QTest::newRow("no answer in time")
+        << FixtureReply::silent() << u"/page"_s << HttpFailureKind::TimedOut
+        << u"请求超时：300 毫秒内没有收到服务器的数据"_s;
+    QTest::newRow("closed mid-body") << FixtureReply::truncated(QByteArray(1000, 'a'), 100)
+                                     << u"/page"_s << HttpFailureKind::Failed << any;
+    QTest::newRow("body grows past the limit")
+        << FixtureReply::endless(8 * 1024 * 1024) << u"/page"_s << HttpFailureKind::TooLarge
+        << u"页面超过 1 MiB，已放弃读取"_s;
+    QTest::newRow("announced length past the limit")
+        << FixtureReply::announced(2 * 1024 * 1024) << u"/page"_s << HttpFailureKind::TooLarge
+        << u"页面超过 1 MiB，已放弃读取"_s;
+    QTest::newRow("redirect loop")
+        << FixtureReply::redirect("/page") << u"/page"_s << HttpFailureKind::Failed << any;
+    QTest::newRow("200 whose body does not decompress")
+        << FixtureReply::page("not gzip at all").withHeader("Content-Encoding", "gzip")
+        << u"/page"_s << HttpFailureKind::Failed << any;
+    QTest::newRow("not a web address")
+        << FixtureReply() << u"file:///etc/hostname"_s << HttpFailureKind::Failed
+        << u"不支持的地址：file:///etc/hostname"_s;
+    QTest::newRow("refused port") << FixtureReply()
+                                  << u"http://127.0.0.1:"_s +
+                                         QString::number(fixtures::refusedPort()) + u"/page"_s
+                                  << HttpFailureKind::Failed << any;
+}
+
+void QtHttpClientTest::failsWithAKindAndADescription() {
+    QFETCH(FixtureReply, reply);
+    QFETCH(QString, path);
+    QFETCH(HttpFailureKind, kind);
+    QFETCH(QString, description);
+    m_server->serve("/page", reply);
+
+    HttpRequest request = requestFor(path.startsWith(u'/') ? m_server->url(path) : path);
+    request.timeout = std::chrono::milliseconds(300);
+    request.maxBodySize = 1024 * 1024;
+    const auto outcome = m_client.send(request);
+
+    const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, kind);
+    if (description.isNull())
+        QVERIFY(!failure->description.isEmpty());
+    else
+        QCOMPARE(failure->description, description);
+    // At most ten redirects are followed.
+    QCOMPARE_LE(m_server->requests().size(), 11);
+}
+
+void QtHttpClientTest::followsARedirect() {
+    m_server->serve("/old", FixtureReply::redirect("/new"));
+    m_server->serve("/new", FixtureReply::page("moved here"));
+
+    const auto outcome = m_client.send(requestFor(m_server->url(u"/old"_s)));
+
+    QVERIFY(std::holds_alternative<platform::HttpResponse>(outcome));
+    QCOMPARE(std::get<platform::HttpResponse>(outcome).body, "moved here"_ba);
+}
+
+void QtHttpClientTest::abortEndsTheRequestInFlight() {
+    m_server->serve("/wait", FixtureReply::silent());
+    m_server->serve("/page", FixtureReply::page("ok"));
+    connect(m_server.get(), &HttpFixtureServer::requestReceived, this,
+            [this](const fixtures::RecordedRequest &request) {
+                if (request.target == "/wait")
+                    m_client.abort();
+            });
+
+    const auto aborted = m_client.send(requestFor(m_server->url(u"/wait"_s)));
+    const auto next = m_client.send(requestFor(m_server->url(u"/page"_s)));
+
+    QVERIFY(std::holds_alternative<platform::HttpFailure>(aborted));
+    QCOMPARE(std::get<platform::HttpFailure>(aborted).kind, HttpFailureKind::Aborted);
+    QVERIFY(std::holds_alternative<platform::HttpResponse>(next));
+}
+
+void QtHttpClientTest::abortWhileIdleChangesNothing() {
+    m_server->serve("/page", FixtureReply::page("ok"));
+
+    m_client.abort();
+    const auto outcome = m_client.send(requestFor(m_server->url(u"/page"_s)));
+
+    QVERIFY(std::holds_alternative<platform::HttpResponse>(outcome));
+}
+
+void QtHttpClientTest::refusesASecondRequestWhileOneIsInFlight() {
+    m_server->serve("/first", FixtureReply::page("first"));
+    m_server->serve("/second", FixtureReply::page("second"));
+    std::optional<platform::HttpOutcome> nested;
+    connect(m_server.get(), &HttpFixtureServer::requestReceived, this,
+            [this, &nested](const fixtures::RecordedRequest &request) {
+                if (request.target == "/first")
+                    nested = m_client.send(requestFor(m_server->url(u"/second"_s)));
+            });
+
+    const auto outcome = m_client.send(requestFor(m_server->url(u"/first"_s)));
+
+    QVERIFY(std::holds_alternative<platform::HttpResponse>(outcome));
+    QVERIFY(nested && std::holds_alternative<platform::HttpFailure>(*nested));
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void QtHttpClientTest::keepsNoCookie() {
+    m_server->serve("/set", FixtureReply::page("ok").withHeader("Set-Cookie", "session=1; Path=/"));
+    m_server->serve("/page", FixtureReply::page("ok"));
+
+    m_client.send(requestFor(m_server->url(u"/set"_s)));
+    m_client.send(requestFor(m_server->url(u"/page"_s)));
+
+    QCOMPARE(m_server->requests().size(), 2);
+    QVERIFY(!m_server->requests().at(1).hasHeader("cookie"));
+}
+
+void QtHttpClientTest::reusesNoConnection() {
+    m_server->serve("/page", FixtureReply::page("ok").keptOpen());
+
+    m_client.send(requestFor(m_server->url(u"/page"_s)));
+    m_client.send(requestFor(m_server->url(u"/page"_s)));
+
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE_NE(m_server->requests().at(0).connection, m_server->requests().at(1).connection);
+}
+
+QTEST_GUILESS_MAIN(QtHttpClientTest)
+
+#include "tst_qt_http_client.moc"
