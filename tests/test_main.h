@@ -6,14 +6,13 @@
 
 #include <QTest>
 
-template<typename... Tests>
-int runTests(int argc, char **argv)
-{
+template<typename Test> int runTest(int argc, char **argv) {
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+template<typename... Tests> int runTests(int argc, char **argv) {
     int failed = 0;
-    ((failed += [&] {
-         Tests test;
-         return QTest::qExec(&test, argc, argv);
-     }()),
-     ...);
+    ((failed += runTest<Tests>(argc, argv)), ...);
     return failed;
 }

@@ -1,0 +1,117 @@
+#include "handoff/add_command.h"
+
+#include "handoff/downlinks.h"
+#include "platform/batch_progress.h"
+#include "platform/download_agent.h"
+#include "platform/main_view.h"
+#include "platform/message_box.h"
+#include "service_addresses.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace handoff {
+namespace {
+
+const QString lineBreak = u"\r\n"_s;
+
+/// Text1's lines: split at every CR LF, empty pieces kept; no lines at all for
+/// an empty text.
+QStringList splitLines(const QString &text) {
+    if (text.isEmpty())
+        return {};
+    return text.split(lineBreak, Qt::KeepEmptyParts);
+}
+
+/// Text2 as a number of lookups. Only Filter writes it, always as digits; any
+/// other text runs no lookup.
+qint64 readCount(const QString &countText) {
+    bool ok = false;
+    const qint64 count = countText.toLongLong(&ok);
+    return ok ? std::max<qint64>(count, 0) : 0;
+}
+
+QString entry(const AddSettings &settings, const QString &line, QString name) {
+    // A bar in a name would start a further entry of the list.
+    name.remove(u'|');
+    return u'|' + lookup::fileAddress(settings.linkRoot, line) + u';' + name;
+}
+
+QString failureLine(const AddSettings &settings, const QString &line, const QString &reason) {
+    return reason + u'：' + lookup::fileAddress(settings.pageRoot, line) + lineBreak;
+}
+
+QString resultLine(qint64 added, qint64 failures) {
+    return u"成功添加下载："_s + QString::number(added) + u"个  错误："_s +
+           QString::number(failures) + u"个"_s;
+}
+
+QString stoppedLine(qint64 done, qint64 count) {
+    return u"已取消：已查询"_s + QString::number(done) + u"个，共"_s + QString::number(count) +
+           u"个"_s;
+}
+
+void handOver(const AddSeams &seams, const QString &links) {
+    const auto agent = seams.agents.create();
+    const platform::AgentOutcome outcome = agent->downAllLink2(links);
+    if (outcome.isFailed())
+        seams.messages.information(u"提示"_s, u"下载代理调用失败:"_s + outcome.description);
+}
+
+} // namespace
+
+AddSettings serviceSettings() {
+    return {service_addresses::pageRoot.toString(), service_addresses::linkRoot.toString(),
+            service_addresses::folderCode.toString()};
+}
+
+void add(const AddSeams &seams, const AddSettings &settings) {
+    const QStringList lines = splitLines(seams.view.inputText());
+    QString links = settings.pageRoot + u"/folder/"_s + settings.folderCode;
+    findcodes::downlinks = links;
+    seams.view.setFailureText({});
+    const qint64 count = readCount(seams.view.countText());
+
+    // An index past the last line (Text1 edited after Filter) has no code to
+    // look up; it counts as failed so the added number never exceeds the entries.
+    const qint64 lookups = std::min<qint64>(count, lines.size());
+    qint64 failures = count - lookups;
+    qint64 done = 0;
+    bool stopped = false;
+
+    seams.progress.begin(count);
+    for (qint64 index = 0; index < lookups; ++index) {
+        const QString &line = lines.at(index);
+        seams.progress.lookingUp(index + 1, line);
+        const lookup::LookupResult result = seams.lookUp(line);
+        if (result.kind == lookup::LookupResult::Kind::Cancelled) {
+            stopped = true;
+            break;
+        }
+        ++done;
+        if (result.kind == lookup::LookupResult::Kind::Failure) {
+            seams.view.appendFailureText(failureLine(settings, line, result.text));
+            ++failures;
+        } else {
+            links += entry(settings, line, result.text);
+        }
+        if (seams.progress.stopRequested()) {
+            stopped = true;
+            break;
+        }
+    }
+    seams.progress.end();
+    findcodes::downlinks = links;
+
+    if (stopped) {
+        seams.view.setResultCaption(stoppedLine(done, count));
+        return;
+    }
+    seams.view.setResultCaption(resultLine(count - failures, failures));
+    handOver(seams, links);
+}
+
+} // namespace handoff

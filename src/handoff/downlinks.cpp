@@ -1,0 +1,7 @@
+#include "handoff/downlinks.h"
+
+namespace findcodes {
+
+std::optional<QString> downlinks;
+
+} // namespace findcodes

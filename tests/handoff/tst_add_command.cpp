@@ -1,0 +1,283 @@
+#include "fakes/fake_main_view.h"
+#include "handoff/add_command.h"
+#include "handoff/downlinks.h"
+#include "handoff/fake_add_seams.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using lookup::LookupResult;
+
+Q_DECLARE_METATYPE(LookupResult)
+Q_DECLARE_METATYPE(platform::AgentOutcome)
+
+namespace {
+
+const handoff::AddSettings settings{u"http://pages.test"_s, u"http://links.test"_s,
+                                    u"f0123456789"_s};
+const QString folder = u"http://pages.test/folder/f0123456789"_s;
+
+QString link(const QString &code, const QString &name) {
+    return u"|http://links.test/file/"_s + code + u';' + name;
+}
+
+QString failure(const QString &reason, const QString &code) {
+    return reason + u"：http://pages.test/file/"_s + code + u"\r\n"_s;
+}
+
+using Answers = QHash<QString, LookupResult>;
+
+/// One Add over fakes, with the window's texts preset.
+struct AddRun {
+    FakeMainView view;
+    FakeLookUp lookUp;
+    FakeProgress progress;
+    FakeAgents agents;
+    FakeMessages messages;
+
+    AddRun(const QString &text1, const QString &text2, const Answers &answers = {}) {
+        view.setText1(text1);
+        view.setText2(text2);
+        view.setText3(u"old failures\r\n"_s);
+        view.setLabel2(u"结果信息："_s);
+        lookUp.answers = answers;
+    }
+
+    void run() { handoff::add({view, std::ref(lookUp), progress, agents, messages}, settings); }
+};
+
+} // namespace
+
+class AddCommandTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void batch_data();
+    void batch();
+    void lineUsedUnchangedButEncodedInAddresses();
+    void runTwiceHandsTheSameListTwice();
+    void stop_data();
+    void stop();
+    void stopAskedBetweenLookups();
+    void agentFailureIsShown_data();
+    void agentFailureIsShown();
+    void leavesTheOtherControlsAlone();
+};
+
+void AddCommandTest::batch_data() {
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("links");
+    QTest::addColumn<QString>("text3");
+    QTest::addColumn<QString>("label2");
+
+    const auto name = LookupResult::name;
+    const auto failed = LookupResult::failure;
+
+    QTest::newRow("every code resolves, in list order")
+        << u"aaaaaaa1\r\nt123456789\r\nbbbbbbb"_s << u"3"_s
+        << Answers{{u"aaaaaaa1"_s, name(u"甲.rar"_s)},
+                   {u"t123456789"_s, name(u"B.zip"_s)},
+                   {u"bbbbbbb"_s, name(u"丙 丁.7z"_s)}}
+        << QStringList{u"aaaaaaa1"_s, u"t123456789"_s, u"bbbbbbb"_s}
+        << folder + link(u"aaaaaaa1"_s, u"甲.rar"_s) + link(u"t123456789"_s, u"B.zip"_s) +
+               link(u"bbbbbbb"_s, u"丙 丁.7z"_s)
+        << QString() << u"成功添加下载：3个  错误：0个"_s;
+
+    QTest::newRow("every code fails")
+        << u"aaaaaaa1\r\nbbbbbbb2\r\ncccccc3"_s << u"3"_s
+        << Answers{{u"aaaaaaa1"_s, failed(u"资源已被封禁"_s)},
+                   {u"bbbbbbb2"_s, failed(u"分享已到期"_s)},
+                   {u"cccccc3"_s, failed(u"该文件未分享"_s)}}
+        << QStringList{u"aaaaaaa1"_s, u"bbbbbbb2"_s, u"cccccc3"_s} << folder
+        << failure(u"资源已被封禁"_s, u"aaaaaaa1"_s) + failure(u"分享已到期"_s, u"bbbbbbb2"_s) +
+               failure(u"该文件未分享"_s, u"cccccc3"_s)
+        << u"成功添加下载：0个  错误：3个"_s;
+
+    QTest::newRow("failures and names mixed")
+        << u"aaaaaaa1\r\nbbbbbbb2"_s << u"2"_s
+        << Answers{{u"aaaaaaa1"_s, failed(u"分享已到期"_s)}, {u"bbbbbbb2"_s, name(u"x"_s)}}
+        << QStringList{u"aaaaaaa1"_s, u"bbbbbbb2"_s} << folder + link(u"bbbbbbb2"_s, u"x"_s)
+        << failure(u"分享已到期"_s, u"aaaaaaa1"_s) << u"成功添加下载：1个  错误：1个"_s;
+
+    QTest::newRow("count of 0 looks nothing up and still hands the folder over")
+        << u"aaaaaaa1"_s << u"0"_s << Answers{} << QStringList{} << folder << QString()
+        << u"成功添加下载：0个  错误：0个"_s;
+
+    QTest::newRow("no value and an empty name are successes with an empty name")
+        << u"aaaaaaa1\r\nbbbbbbb2"_s << u"2"_s << Answers{{u"bbbbbbb2"_s, name(QString())}}
+        << QStringList{u"aaaaaaa1"_s, u"bbbbbbb2"_s}
+        << folder + link(u"aaaaaaa1"_s, QString()) + link(u"bbbbbbb2"_s, QString()) << QString()
+        << u"成功添加下载：2个  错误：0个"_s;
+
+    QTest::newRow("bars leave a name, semicolons stay")
+        << u"aaaaaaa1"_s << u"1"_s << Answers{{u"aaaaaaa1"_s, name(u"a|b;c||d|"_s)}}
+        << QStringList{u"aaaaaaa1"_s} << folder + link(u"aaaaaaa1"_s, u"ab;cd"_s) << QString()
+        << u"成功添加下载：1个  错误：0个"_s;
+
+    QTest::newRow("a name with two bars is still a name")
+        << u"aaaaaaa1"_s << u"1"_s << Answers{{u"aaaaaaa1"_s, name(u"||分享已到期"_s)}}
+        << QStringList{u"aaaaaaa1"_s} << folder + link(u"aaaaaaa1"_s, u"分享已到期"_s) << QString()
+        << u"成功添加下载：1个  错误：0个"_s;
+
+    QTest::newRow("lines beyond the count appear nowhere")
+        << u"aaaaaaa1\r\nbbbbbbb2\r\ncccccc3"_s << u"2"_s << Answers{}
+        << QStringList{u"aaaaaaa1"_s, u"bbbbbbb2"_s}
+        << folder + link(u"aaaaaaa1"_s, QString()) + link(u"bbbbbbb2"_s, QString()) << QString()
+        << u"成功添加下载：2个  错误：0个"_s;
+
+    QTest::newRow("Text1 emptied after Filter: every index fails without a lookup")
+        << QString() << u"3"_s << Answers{} << QStringList{} << folder << QString()
+        << u"成功添加下载：0个  错误：3个"_s;
+
+    QTest::newRow("Text1 shortened after Filter: missing indexes fail")
+        << u"aaaaaaa1"_s << u"3"_s << Answers{{u"aaaaaaa1"_s, name(u"n"_s)}}
+        << QStringList{u"aaaaaaa1"_s} << folder + link(u"aaaaaaa1"_s, u"n"_s) << QString()
+        << u"成功添加下载：1个  错误：2个"_s;
+
+    QTest::newRow("an empty line of an edited list is looked up as it is")
+        << u"aaaaaaa1\r\n\r\nbbbbbbb2"_s << u"3"_s << Answers{}
+        << QStringList{u"aaaaaaa1"_s, QString(), u"bbbbbbb2"_s}
+        << folder + link(u"aaaaaaa1"_s, QString()) + link(QString(), QString()) +
+               link(u"bbbbbbb2"_s, QString())
+        << QString() << u"成功添加下载：3个  错误：0个"_s;
+
+    QTest::newRow("a count that is no number looks nothing up")
+        << u"aaaaaaa1"_s << u"x"_s << Answers{} << QStringList{} << folder << QString()
+        << u"成功添加下载：0个  错误：0个"_s;
+}
+
+void AddCommandTest::batch() {
+    QFETCH(QString, text1);
+    QFETCH(QString, text2);
+    QFETCH(Answers, answers);
+
+    AddRun add(text1, text2, answers);
+    add.run();
+
+    QTEST(add.lookUp.asked, "asked");
+    QTEST(add.view.text3(), "text3");
+    QTEST(add.view.label2(), "label2");
+    QFETCH(QString, links);
+    QCOMPARE(add.agents.received, QStringList{links});
+    QCOMPARE(add.agents.created, 1);
+    QCOMPARE(findcodes::downlinks, std::optional<QString>(links));
+    QCOMPARE(add.messages.shown, QStringList());
+}
+
+void AddCommandTest::lineUsedUnchangedButEncodedInAddresses() {
+    // A line edited after Filter reaches the lookup as it is, but cannot add a
+    // path segment, a query or a further entry to the addresses built from it.
+    const QString edited = u"ab cd|e;f/g?h"_s;
+    AddRun add(edited + u"\r\n"_s + edited, u"2"_s, {{edited, LookupResult::name(u"n"_s)}});
+    add.lookUp.answers.insert(edited, LookupResult::name(u"n"_s));
+    add.run();
+    QCOMPARE(add.lookUp.asked, QStringList({edited, edited}));
+    const QString encoded = u"ab%20cd%7Ce%3Bf%2Fg%3Fh"_s;
+    QCOMPARE(add.agents.received,
+             QStringList{folder + link(encoded, u"n"_s) + link(encoded, u"n"_s)});
+
+    AddRun failing(edited, u"1"_s, {{edited, LookupResult::failure(u"分享已到期"_s)}});
+    failing.run();
+    QCOMPARE(failing.view.text3(), failure(u"分享已到期"_s, encoded));
+}
+
+void AddCommandTest::runTwiceHandsTheSameListTwice() {
+    AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s,
+               {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)},
+                {u"bbbbbbb2"_s, LookupResult::failure(u"分享已到期"_s)}});
+    add.run();
+    const QString text3 = add.view.text3();
+    const QString label2 = add.view.label2();
+    add.run();
+
+    QCOMPARE(add.lookUp.asked.size(), 4);
+    QCOMPARE(add.agents.received.size(), 2);
+    QCOMPARE(add.agents.received.at(0), add.agents.received.at(1));
+    QCOMPARE(add.view.text3(), text3);
+    QCOMPARE(add.view.label2(), label2);
+}
+
+void AddCommandTest::stop_data() {
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QString>("text3");
+    QTest::addColumn<QString>("label2");
+
+    // The first code fails, the others resolve; the stop comes while the
+    // request of code number stopAt is in flight.
+    QTest::newRow("at the first code") << 1 << QString() << u"已取消：已查询0个，共3个"_s;
+    QTest::newRow("at a middle code")
+        << 2 << failure(u"分享已到期"_s, u"aaaaaaa1"_s) << u"已取消：已查询1个，共3个"_s;
+    QTest::newRow("at the last code")
+        << 3 << failure(u"分享已到期"_s, u"aaaaaaa1"_s) << u"已取消：已查询2个，共3个"_s;
+}
+
+void AddCommandTest::stop() {
+    QFETCH(int, stopAt);
+    const QStringList codes{u"aaaaaaa1"_s, u"bbbbbbb2"_s, u"cccccc3"_s};
+    AddRun add(codes.join(u"\r\n"_s), u"3"_s,
+               {{codes.at(0), LookupResult::failure(u"分享已到期"_s)},
+                {codes.at(1), LookupResult::name(u"n"_s)},
+                {codes.at(2), LookupResult::name(u"m"_s)}});
+    add.lookUp.answers.insert(codes.at(stopAt - 1), LookupResult::cancelled());
+    add.run();
+
+    QCOMPARE(add.lookUp.asked, codes.first(stopAt));
+    QTEST(add.view.text3(), "text3");
+    QTEST(add.view.label2(), "label2");
+    QCOMPARE(add.agents.received, QStringList());
+    QCOMPARE(add.agents.created, 0);
+    QCOMPARE(add.progress.events.last(), u"end"_s);
+}
+
+void AddCommandTest::stopAskedBetweenLookups() {
+    // A stop asked for while nothing is in flight (just after a box was
+    // closed, say) ends the batch before the next lookup.
+    AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s);
+    add.lookUp.during = [&](qsizetype number) { add.progress.stop = number == 1; };
+    add.run();
+    QCOMPARE(add.lookUp.asked, QStringList{u"aaaaaaa1"_s});
+    QCOMPARE(add.view.label2(), u"已取消：已查询1个，共2个"_s);
+    QCOMPARE(add.agents.received, QStringList());
+}
+
+void AddCommandTest::agentFailureIsShown_data() {
+    QTest::addColumn<platform::AgentOutcome>("answer");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("delivered") << platform::AgentOutcome::delivered() << QStringList();
+    QTest::newRow("failed") << platform::AgentOutcome::failed(u"The name is not activatable"_s)
+                            << QStringList{u"提示|下载代理调用失败:The name is not activatable"_s};
+    QTest::newRow("abandoned while the window closes")
+        << platform::AgentOutcome::abandoned() << QStringList();
+}
+
+void AddCommandTest::agentFailureIsShown() {
+    QFETCH(platform::AgentOutcome, answer);
+    AddRun add(u"aaaaaaa1"_s, u"1"_s, {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)}});
+    add.agents.answer = answer;
+    add.run();
+    QTEST(add.messages.shown, "boxes");
+    QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：0个"_s);
+    QCOMPARE(add.agents.received.size(), 1);
+}
+
+void AddCommandTest::leavesTheOtherControlsAlone() {
+    AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s);
+    add.view.setCommand2Enabled(true);
+    add.run();
+    const QStringList calls = add.view.callNames();
+    QCOMPARE(calls.count(u"inputText"_s), 1);
+    QVERIFY(!calls.contains(u"setInputText"_s));
+    QVERIFY(!calls.contains(u"setCountText"_s));
+    QVERIFY(!calls.contains(u"setAddEnabled"_s));
+    QCOMPARE(add.view.argumentsOf(u"setFailureText"_s), QStringList{QString()});
+    QCOMPARE(add.view.argumentsOf(u"setResultCaption"_s).size(), 1);
+    QCOMPARE(add.progress.events,
+             QStringList({u"begin 2"_s, u"1 aaaaaaa1"_s, u"2 bbbbbbb2"_s, u"end"_s}));
+}
+
+QTEST_GUILESS_MAIN(AddCommandTest)
+#include "tst_add_command.moc"
