@@ -95,10 +95,14 @@ HttpOutcome QtHttpClient::send(const HttpRequest &request) {
     m_stop = Stop::None;
     HttpOutcome result = wait(*reply, request);
     m_reply = nullptr;
+    const bool serverClosed = std::holds_alternative<HttpResponse>(result) &&
+                              reply->rawHeader("Connection").toLower().contains("close");
     reply.reset();
-    // Qt keeps a connection open for reuse even when the request asked to
-    // close it, if the server did not; drop it so that nothing outlives the call.
-    m_manager.clearConnectionCache();
+    // Qt keeps a connection for reuse, although the request asked to close it,
+    // when the server does not close it; drop it then so that nothing outlives
+    // the call. Dropping costs half a request, so not when the server closed.
+    if (!serverClosed)
+        m_manager.clearConnectionCache();
     return result;
 }
 
