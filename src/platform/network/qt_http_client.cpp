@@ -83,7 +83,7 @@ HttpOutcome QtHttpClient::send(const HttpRequest &request) {
         return failure(HttpFailureKind::Failed, u"上一个请求尚未结束"_s);
     const QUrl url(request.url);
     if (!url.isValid())
-        return failure(HttpFailureKind::Failed, u"地址无效："_s + url.errorString());
+        return failure(HttpFailureKind::Failed, u"地址无效："_s + request.url);
     // Only web addresses: the manager would also read local files and resources.
     if (url.scheme() != u"http" && url.scheme() != u"https")
         return failure(HttpFailureKind::Failed, u"不支持的地址："_s + request.url);

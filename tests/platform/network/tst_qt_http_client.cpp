@@ -137,45 +137,56 @@ void QtHttpClientTest::givesBackTheWholeAnswer() {
 void QtHttpClientTest::failsWithAKindAndADescription_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("limit");
     QTest::addColumn<HttpFailureKind>("kind");
     QTest::addColumn<QString>("description");
 
     const QString any;
+    const qint64 mebibyte = 1024 * 1024;
     QTest::newRow("no answer in time")
-        << FixtureReply::silent() << u"/page"_s << HttpFailureKind::TimedOut
+        << FixtureReply::silent() << u"/page"_s << mebibyte << HttpFailureKind::TimedOut
         << u"请求超时：300 毫秒内没有收到服务器的数据"_s;
     QTest::newRow("closed mid-body") << FixtureReply::truncated(QByteArray(1000, 'a'), 100)
-                                     << u"/page"_s << HttpFailureKind::Failed << any;
+                                     << u"/page"_s << mebibyte << HttpFailureKind::Failed << any;
     QTest::newRow("body grows past the limit")
-        << FixtureReply::endless(8 * 1024 * 1024) << u"/page"_s << HttpFailureKind::TooLarge
-        << u"页面超过 1 MiB，已放弃读取"_s;
+        << FixtureReply::endless(8 * 1024 * 1024) << u"/page"_s << mebibyte
+        << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
     QTest::newRow("announced length past the limit")
-        << FixtureReply::announced(2 * 1024 * 1024) << u"/page"_s << HttpFailureKind::TooLarge
-        << u"页面超过 1 MiB，已放弃读取"_s;
-    QTest::newRow("redirect loop")
-        << FixtureReply::redirect("/page") << u"/page"_s << HttpFailureKind::Failed << any;
+        << FixtureReply::announced(2 * 1024 * 1024) << u"/page"_s << mebibyte
+        << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
+    QTest::newRow("redirect loop") << FixtureReply::redirect("/page") << u"/page"_s << mebibyte
+                                   << HttpFailureKind::Failed << any;
     QTest::newRow("200 whose body does not decompress")
         << FixtureReply::page("not gzip at all").withHeader("Content-Encoding", "gzip")
-        << u"/page"_s << HttpFailureKind::Failed << any;
+        << u"/page"_s << mebibyte << HttpFailureKind::Failed << any;
+    // Qt's safety check stops it long before the size limit would.
+    QTest::newRow("decompression bomb")
+        << FixtureReply::page(qCompress(QByteArray(32 * mebibyte, '\0'), 9).sliced(4))
+               .withHeader("Content-Encoding", "deflate")
+        << u"/page"_s << 64 * mebibyte << HttpFailureKind::Failed << any;
+    QTest::newRow("unreadable address")
+        << FixtureReply() << u"http://exa mple.com:x/"_s << mebibyte << HttpFailureKind::Failed
+        << u"地址无效：http://exa mple.com:x/"_s;
     QTest::newRow("not a web address")
-        << FixtureReply() << u"file:///etc/hostname"_s << HttpFailureKind::Failed
+        << FixtureReply() << u"file:///etc/hostname"_s << mebibyte << HttpFailureKind::Failed
         << u"不支持的地址：file:///etc/hostname"_s;
     QTest::newRow("refused port") << FixtureReply()
                                   << u"http://127.0.0.1:"_s +
                                          QString::number(fixtures::refusedPort()) + u"/page"_s
-                                  << HttpFailureKind::Failed << any;
+                                  << mebibyte << HttpFailureKind::Failed << any;
 }
 
 void QtHttpClientTest::failsWithAKindAndADescription() {
     QFETCH(FixtureReply, reply);
     QFETCH(QString, path);
+    QFETCH(qint64, limit);
     QFETCH(HttpFailureKind, kind);
     QFETCH(QString, description);
     m_server->serve("/page", reply);
 
     HttpRequest request = requestFor(path.startsWith(u'/') ? m_server->url(path) : path);
     request.timeout = std::chrono::milliseconds(300);
-    request.maxBodySize = 1024 * 1024;
+    request.maxBodySize = limit;
     const auto outcome = m_client.send(request);
 
     const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
