@@ -69,11 +69,19 @@ public:
         , m_global(global) {}
 
     QList<RegexMatch> execute(const QString &text) const override {
-        // The engine counts positions in int.
-        if (text.size() > std::numeric_limits<int>::max())
-            throw RegexError("the text is too long to be searched");
-        const QString subject = searchableCopy(text);
-        return m_global ? allMatches(text, subject) : firstMatch(text, subject);
+        QList<RegexMatch> matches;
+        search(text, [&](const QRegularExpressionMatch &match) {
+            matches.append(toMatch(text, match, m_groups));
+        });
+        return matches;
+    }
+
+    QList<RegexSpan> matchSpans(const QString &text) const override {
+        QList<RegexSpan> spans;
+        search(text, [&](const QRegularExpressionMatch &match) {
+            spans.append({match.capturedStart(0), match.capturedLength(0)});
+        });
+        return spans;
     }
 
 private:
@@ -86,31 +94,33 @@ private:
             throw RegexError("the regular-expression search failed");
     }
 
-    QList<RegexMatch> firstMatch(const QString &text, const QString &subject) const {
-        const QRegularExpressionMatch match =
-            m_expression.match(subject, 0, QRegularExpression::NormalMatch, kChecked);
-        throwIfFailed(match.isValid());
-        if (!match.hasMatch())
-            return {};
-        return {toMatch(text, match, m_groups)};
-    }
-
-    QList<RegexMatch> allMatches(const QString &text, const QString &subject) const {
-        QList<RegexMatch> matches;
+    // Calls `visit` with each match, in order: the first only unless global.
+    template<typename Visit> void search(const QString &text, Visit visit) const {
+        // The engine counts positions in int.
+        if (text.size() > std::numeric_limits<int>::max())
+            throw RegexError("the text is too long to be searched");
+        const QString subject = searchableCopy(text);
+        if (!m_global) {
+            const QRegularExpressionMatch match =
+                m_expression.match(subject, 0, QRegularExpression::NormalMatch, kChecked);
+            throwIfFailed(match.isValid());
+            if (match.hasMatch())
+                visit(match);
+            return;
+        }
         QRegularExpressionMatchIterator it =
             m_expression.globalMatch(subject, 0, QRegularExpression::NormalMatch, kChecked);
         bool emptyAtEnd = false;
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             emptyAtEnd = match.capturedLength(0) == 0 && match.capturedEnd(0) == subject.size();
-            matches.append(toMatch(text, match, m_groups));
+            visit(match);
         }
         // After the last match the iterator holds the attempt that ended the
         // search: valid for "no further match", invalid for an engine error.
         // After an empty match at the very end there is no attempt, and the
         // iterator reads as invalid too.
         throwIfFailed(it.isValid() || emptyAtEnd);
-        return matches;
     }
 
     QRegularExpression m_expression;

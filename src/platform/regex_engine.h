@@ -25,6 +25,13 @@ struct RegexMatch {
     QStringList subMatches;
 };
 
+/// Where a whole match lies in the searched text, in UTF-16 code units from 0.
+struct RegexSpan {
+    qsizetype position = 0;
+    qsizetype length = 0;
+    bool operator==(const RegexSpan &) const = default;
+};
+
 /// The engine could not be set up, or failed during a search. Never a way of
 /// saying "no match".
 class RegexError : public std::runtime_error {
@@ -44,6 +51,15 @@ public:
     /// The matches in `text`, in the order of their positions; throws RegexError
     /// when the search fails.
     virtual QList<RegexMatch> execute(const QString &text) const = 0;
+
+    /// Where the matches of execute() lie, without copying their texts, for
+    /// long texts with many matches; throws RegexError as execute() does.
+    virtual QList<RegexSpan> matchSpans(const QString &text) const {
+        QList<RegexSpan> spans;
+        for (const RegexMatch &match : execute(text))
+            spans.append({match.position, match.value.size()});
+        return spans;
+    }
 };
 
 /// Makes engines; one engine serves one call of a procedure.

@@ -161,6 +161,13 @@ void TestQtRegexEngine::matches() {
     const QList<RegexMatch> found = run(pattern, text, {ignoreCase, global, multiLine});
     QCOMPARE(::values(found), values);
     QCOMPARE(::positions(found), positions);
+
+    QList<platform::RegexSpan> spans;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        spans.append({positions[i], values[i].size()});
+    const auto engine =
+        platform::defaultRegexEngines().create(pattern, {ignoreCase, global, multiLine});
+    QCOMPARE(engine->matchSpans(text), spans);
 }
 
 // Every group is listed, one that took no part as empty text; values come
@@ -197,7 +204,9 @@ void TestQtRegexEngine::searchError_data() {
 void TestQtRegexEngine::searchError() {
     QFETCH(bool, global);
     const auto engine = platform::defaultRegexEngines().create(u"(a|b)*c"_s, {.global = global});
-    QVERIFY_THROWS_EXCEPTION(RegexError, engine->execute(QString(2'000'000, u'a')));
+    const QString text(2'000'000, u'a');
+    QVERIFY_THROWS_EXCEPTION(RegexError, engine->execute(text));
+    QVERIFY_THROWS_EXCEPTION(RegexError, engine->matchSpans(text));
 }
 
 QTEST_GUILESS_MAIN(TestQtRegexEngine)
