@@ -1,5 +1,6 @@
 #include "filtering/filter_command.h"
 
+#include "filtering/code_scanner.h"
 #include "filtering/findcodes.h"
 #include "platform/main_view.h"
 #include "platform/regex_engine.h"
@@ -42,7 +43,7 @@ void enableAddForCount(platform::MainView &view) {
 } // namespace
 
 void filter(platform::MainView &view) {
-    filter(view, platform::defaultRegexEngines());
+    filter(view, codeScanningEngines());
 }
 
 void filter(platform::MainView &view, const platform::RegexEngineFactory &engines) {

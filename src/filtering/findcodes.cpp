@@ -1,75 +1,100 @@
 #include "filtering/findcodes.h"
 
+#include "filtering/code_scanner.h"
+#include "filtering/line_set.h"
 #include "platform/regex_engine.h"
-
-#include <QSet>
-#include <QStringTokenizer>
 
 using namespace Qt::StringLiterals;
 
 namespace findcodes {
 namespace {
 
-// An a-e code needs a non-word character before it. Looking behind for it
-// instead of matching it lets the engine skip straight to the letters a to e,
-// and leaves that character free: no match ever takes the character after its
-// code, so codes separated by a single space are all found.
-const QString kAePattern = u"(?<=\\W)([a-e][a-z0-9]{6,7})"_s;
-
-// The group is what is kept, so the t/f pattern needs no leading part.
-const QString kTfPattern = u"([tf][0-9][a-f0-9]{7,8})"_s;
-
 const QString kLineBreak = u"\r\n"_s;
 
 // One line per captured code, each followed by CR LF; no value for no match.
+// Each code pattern's group spans its whole match, so the match is the code.
 // Engine failures pass to the caller: they never read as "no codes".
 std::optional<QString> extract(const QString &text, const QString &pattern,
                                const platform::RegexEngineFactory &engines) {
     const std::unique_ptr<platform::RegexEngine> engine =
         engines.create(pattern, platform::RegexOptions{.ignoreCase = false, .global = true});
-    const QList<platform::RegexMatch> matches = engine->execute(text);
-    if (matches.isEmpty())
+    const QList<platform::RegexSpan> spans = engine->matchSpans(text);
+    if (spans.isEmpty())
         return std::nullopt;
     QString lines;
-    lines.reserve(matches.size() * 12);
-    for (const platform::RegexMatch &match : matches)
-        lines += match.subMatches.value(0) + kLineBreak;
+    qsizetype size = 0;
+    for (const platform::RegexSpan &span : spans)
+        size += span.length + kLineBreak.size();
+    lines.reserve(size);
+    for (const platform::RegexSpan &span : spans)
+        lines += QStringView(text).sliced(span.position, span.length) + kLineBreak;
     return lines;
+}
+
+// Whether the line may differ from its case-folded form; lower-case ASCII,
+// which code lines are, never does.
+bool changesWhenFolded(QStringView line) {
+    for (const QChar unit : line)
+        if (unit.unicode() >= 0x80 || (unit >= u'A' && unit <= u'Z'))
+            return true;
+    return false;
+}
+
+// Calls `visit` with each non-empty piece of `text` between CR LF.
+template<typename Visit> void forEachLine(QStringView text, Visit visit) {
+    qsizetype start = 0;
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != u'\r' || text[at + 1] != u'\n')
+            continue;
+        if (at > start)
+            visit(text.sliced(start, at - start));
+        start = at + 2;
+        ++at;
+    }
+    if (start < text.size())
+        visit(text.sliced(start));
 }
 
 } // namespace
 
 std::optional<QString> getcodes_ae(const QString &text) {
-    return getcodes_ae(text, platform::defaultRegexEngines());
+    return getcodes_ae(text, filtering::codeScanningEngines());
 }
 
 std::optional<QString> getcodes_ae(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, kAePattern, engines);
+    return extract(text, filtering::kAeCodePattern.toString(), engines);
 }
 
 std::optional<QString> getcodes_tf(const QString &text) {
-    return getcodes_tf(text, platform::defaultRegexEngines());
+    return getcodes_tf(text, filtering::codeScanningEngines());
 }
 
 std::optional<QString> getcodes_tf(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, kTfPattern, engines);
+    return extract(text, filtering::kTfCodePattern.toString(), engines);
 }
 
 QString uniqcodes(const QString &text) {
     // Whole lines only, first occurrences in place; empty lines are never kept.
-    QStringList kept;
-    QSet<QString> seen;
-    for (const QStringView line : QStringTokenizer(text, kLineBreak, Qt::SkipEmptyParts)) {
-        const QString copy = line.toString();
-        // Letter case is ignored: the folded form is the key.
-        const qsizetype known = seen.size();
-        seen.insert(copy.toCaseFolded());
-        if (seen.size() != known)
-            kept.append(copy);
-    }
-    QString list = kept.join(kLineBreak);
+    // Keys are views: of the line itself when folding would not change it, else
+    // of its folded copy.
+    filtering::LineSet seen;
+    QStringList foldedLines;
+    QString list;
+    list.reserve(text.size());
+    forEachLine(text, [&](QStringView line) {
+        QStringView key = line;
+        if (changesWhenFolded(line)) {
+            foldedLines.append(line.toString().toCaseFolded());
+            key = foldedLines.last();
+        }
+        if (!seen.insert(key))
+            return;
+        if (!list.isEmpty())
+            list += kLineBreak;
+        list += line;
+    });
     // A line that begins with these letters joins the line before it.
     list.replace(kLineBreak + u"isrefash"_s, QString());
     return list;

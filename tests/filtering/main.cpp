@@ -1,3 +1,4 @@
+#include "tst_code_scanner.h"
 #include "tst_extraction.h"
 #include "tst_filter_command.h"
 #include "tst_uniqcodes.h"
@@ -17,6 +18,6 @@ template<typename Test> int runTest(int argc, char **argv) {
 // Runs each test class in turn; non-zero when any of them failed.
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return runTest<TestExtraction>(argc, argv) + runTest<TestUniqcodes>(argc, argv) +
-           runTest<TestFilterCommand>(argc, argv);
+    return runTest<TestCodeScanner>(argc, argv) + runTest<TestExtraction>(argc, argv) +
+           runTest<TestUniqcodes>(argc, argv) + runTest<TestFilterCommand>(argc, argv);
 }

@@ -3,7 +3,10 @@
 #include "filtering/findcodes.h"
 #include "test_support.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <random>
 
 void TestUniqcodes::removesRepeats_data() {
     QTest::addColumn<QString>("text");
@@ -58,4 +61,33 @@ void TestUniqcodes::joinsIsrefashLines() {
     QFETCH(QString, text);
     QFETCH(QString, list);
     QCOMPARE(findcodes::uniqcodes(text), list);
+}
+
+void TestUniqcodes::longListsKeepFirstOccurrences_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("distinct");
+
+    QTest::newRow("few distinct") << 200'000 << 50;
+    QTest::newRow("mostly distinct") << 300'000 << 250'000;
+}
+
+// Against the plain rule, over enough lines for the set to grow many times.
+void TestUniqcodes::longListsKeepFirstOccurrences() {
+    QFETCH(int, lines);
+    QFETCH(int, distinct);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> pick(0, distinct - 1);
+    QStringList input;
+    QStringList expected;
+    QSet<QString> seen;
+    for (int i = 0; i < lines; ++i) {
+        const int n = pick(random);
+        const QString line = (n % 3 ? u"c%1"_s : u"C%1"_s).arg(n, 7, 36, QChar(u'0'));
+        input.append(line);
+        if (!seen.contains(line.toCaseFolded())) {
+            seen.insert(line.toCaseFolded());
+            expected.append(line);
+        }
+    }
+    QCOMPARE(findcodes::uniqcodes(input.join(u"\r\n"_s) + u"\r\n"_s), expected.join(u"\r\n"_s));
 }

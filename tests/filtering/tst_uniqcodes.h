@@ -10,4 +10,6 @@ private Q_SLOTS:
     void removesRepeats();
     void joinsIsrefashLines_data();
     void joinsIsrefashLines();
+    void longListsKeepFirstOccurrences_data();
+    void longListsKeepFirstOccurrences();
 };
