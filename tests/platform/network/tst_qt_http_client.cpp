@@ -47,6 +47,7 @@ private Q_SLOTS:
     void failsWithAKindAndADescription_data();
     void failsWithAKindAndADescription();
     void followsARedirect();
+    void followsTenRedirectsAtMost();
     void abortEndsTheRequestInFlight();
     void abortWhileIdleChangesNothing();
     void refusesASecondRequestWhileOneIsInFlight();
@@ -154,8 +155,6 @@ void QtHttpClientTest::failsWithAKindAndADescription_data() {
     QTest::newRow("announced length past the limit")
         << FixtureReply::announced(2 * 1024 * 1024) << u"/page"_s << mebibyte
         << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
-    QTest::newRow("redirect loop") << FixtureReply::redirect("/page") << u"/page"_s << mebibyte
-                                   << HttpFailureKind::Failed << any;
     QTest::newRow("200 whose body does not decompress")
         << FixtureReply::page("not gzip at all").withHeader("Content-Encoding", "gzip")
         << u"/page"_s << mebibyte << HttpFailureKind::Failed << any;
@@ -170,10 +169,8 @@ void QtHttpClientTest::failsWithAKindAndADescription_data() {
     QTest::newRow("not a web address")
         << FixtureReply() << u"file:///etc/hostname"_s << mebibyte << HttpFailureKind::Failed
         << u"不支持的地址：file:///etc/hostname"_s;
-    QTest::newRow("refused port") << FixtureReply()
-                                  << u"http://127.0.0.1:"_s +
-                                         QString::number(fixtures::refusedPort()) + u"/page"_s
-                                  << mebibyte << HttpFailureKind::Failed << any;
+    QTest::newRow("refused port") << FixtureReply() << u"refused"_s << mebibyte
+                                  << HttpFailureKind::Failed << any;
 }
 
 void QtHttpClientTest::failsWithAKindAndADescription() {
@@ -184,6 +181,8 @@ void QtHttpClientTest::failsWithAKindAndADescription() {
     QFETCH(QString, description);
     m_server->serve("/page", reply);
 
+    if (path == u"refused")
+        path = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort()) + u"/page"_s;
     HttpRequest request = requestFor(path.startsWith(u'/') ? m_server->url(path) : path);
     request.timeout = std::chrono::milliseconds(300);
     request.maxBodySize = limit;
@@ -196,8 +195,6 @@ void QtHttpClientTest::failsWithAKindAndADescription() {
         QVERIFY(!failure->description.isEmpty());
     else
         QCOMPARE(failure->description, description);
-    // At most ten redirects are followed.
-    QCOMPARE_LE(m_server->requests().size(), 11);
 }
 
 void QtHttpClientTest::followsARedirect() {
@@ -208,6 +205,24 @@ void QtHttpClientTest::followsARedirect() {
 
     QVERIFY(std::holds_alternative<platform::HttpResponse>(outcome));
     QCOMPARE(std::get<platform::HttpResponse>(outcome).body, "moved here"_ba);
+}
+
+void QtHttpClientTest::followsTenRedirectsAtMost() {
+    // A ring of redirects; how far round it the requests got counts the
+    // redirects followed, whatever requests Qt may have sent twice.
+    constexpr int ring = 30;
+    for (int hop = 0; hop < ring; ++hop)
+        m_server->serve("/hop/" + QByteArray::number(hop),
+                        FixtureReply::redirect("/hop/" + QByteArray::number((hop + 1) % ring)));
+
+    const auto outcome = m_client.send(requestFor(m_server->url(u"/hop/0"_s)));
+
+    QVERIFY(std::holds_alternative<platform::HttpFailure>(outcome));
+    QCOMPARE(std::get<platform::HttpFailure>(outcome).kind, HttpFailureKind::Failed);
+    int farthest = 0;
+    for (const fixtures::RecordedRequest &request : m_server->requests())
+        farthest = std::max(farthest, request.target.sliced(5).toInt());
+    QCOMPARE(farthest, 10);
 }
 
 void QtHttpClientTest::abortEndsTheRequestInFlight() {
