@@ -1,0 +1,159 @@
+// Figures for the Filter command: the three code-list procedures on generated
+// pastes of 1, 10 and 100 MB (as UTF-8), the whole command on the real window,
+// and the cost of writing a long code list into the input box.
+
+#include "filtering/filter_command.h"
+#include "filtering/findcodes.h"
+#include "main_window/form1.h"
+#include "main_window/form1_view.h"
+#include "paste_generator.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype kMegabyte = 1'000'000;
+
+// Pastes are generated once per size and kept for the whole run.
+const pastegen::Paste &paste(qsizetype megabytes) {
+    static QMap<qsizetype, pastegen::Paste> pastes;
+    auto it = pastes.find(megabytes);
+    if (it == pastes.end())
+        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * kMegabyte, 2026));
+    return *it;
+}
+
+// Megabytes of the paste as UTF-8 per second, and the number of codes kept.
+void reportRate(benchmark::State &state, const QString &text, qsizetype codes) {
+    const double megabytes = double(pastegen::utf8Size(text)) / double(kMegabyte);
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["codes"] = double(codes);
+}
+
+qsizetype lineCount(const QString &list) {
+    return list.isEmpty() ? 0 : list.count(u"\r\n"_s) + 1;
+}
+
+// What Filter does between reading and writing Text1.
+void allThree(benchmark::State &state) {
+    const QString padded = u' ' + paste(state.range(0)).text + u' ';
+    QString list;
+    for (auto _ : state) {
+        const std::optional<QString> ae = findcodes::getcodes_ae(padded);
+        const std::optional<QString> tf = findcodes::getcodes_tf(padded);
+        list = findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
+        benchmark::DoNotOptimize(list);
+    }
+    reportRate(state, padded, lineCount(list));
+}
+
+void aeOnly(benchmark::State &state) {
+    const QString padded = u' ' + paste(state.range(0)).text + u' ';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findcodes::getcodes_ae(padded));
+    reportRate(state, padded, 0);
+}
+
+void tfOnly(benchmark::State &state) {
+    const QString padded = u' ' + paste(state.range(0)).text + u' ';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findcodes::getcodes_tf(padded));
+    reportRate(state, padded, 0);
+}
+
+void uniqOnly(benchmark::State &state) {
+    const QString padded = u' ' + paste(state.range(0)).text + u' ';
+    const QString joined = findcodes::getcodes_ae(padded).value_or(QString()) +
+                           findcodes::getcodes_tf(padded).value_or(QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findcodes::uniqcodes(joined));
+    reportRate(state, padded, 0);
+}
+
+// The whole command on a shown window, the repaint it causes included; the
+// paste that precedes it is not timed.
+void filterOnWindow(benchmark::State &state) {
+    const QString &text = paste(state.range(0)).text;
+    Form1 form;
+    Form1View view(form);
+    form.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setInputText(text);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        filtering::filter(view);
+        QApplication::processEvents();
+    }
+    reportRate(state, text, view.countText().toLongLong());
+}
+
+// Reading a pasted text of range(0) MB back out of Text1, as Filter does three times.
+void readPaste(benchmark::State &state) {
+    const QString &text = paste(state.range(0)).text;
+    Form1 form;
+    Form1View view(form);
+    form.show();
+    view.setInputText(text);
+    QApplication::processEvents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.inputText());
+    reportRate(state, text, 0);
+}
+
+// A code list of range(0) lines written into Text1 of a shown window.
+void writeCodeList(benchmark::State &state) {
+    QStringList lines;
+    for (qsizetype i = 0; i < state.range(0); ++i)
+        lines.append(u"a%1"_s.arg(i, 7, 36, QChar(u'0')));
+    const QString list = lines.join(u"\r\n"_s);
+    Form1 form;
+    Form1View view(form);
+    form.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setInputText(QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        view.setInputText(list);
+        QApplication::processEvents();
+    }
+    state.counters["us/line"] = benchmark::Counter(double(state.range(0)) / 1e6,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(allThree)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(aeOnly)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(tfOnly)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(uniqOnly)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(filterOnWindow)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(readPaste)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(writeCodeList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(330'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int main(int argc, char **argv) {
+    // The window needs a display; the offscreen platform serves unless one is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
