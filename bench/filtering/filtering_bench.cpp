@@ -29,10 +29,11 @@ const pastegen::Paste &paste(qsizetype megabytes) {
     return *it;
 }
 
-// Megabytes of the paste as UTF-8 per second, and the number of codes kept.
+// Megabytes of the paste as UTF-8 per second (shown as MB=.../s), and the
+// number of codes kept.
 void reportRate(benchmark::State &state, const QString &text, qsizetype codes) {
     const double megabytes = double(pastegen::utf8Size(text)) / double(kMegabyte);
-    state.counters["MB/s"] =
+    state.counters["MB"] =
         benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["codes"] = double(codes);
 }
@@ -108,7 +109,8 @@ void readPaste(benchmark::State &state) {
     reportRate(state, text, 0);
 }
 
-// A code list of range(0) lines written into Text1 of a shown window.
+// A code list of range(0) lines written into Text1 of a shown window; seconds
+// per million lines are microseconds per line.
 void writeCodeList(benchmark::State &state) {
     QStringList lines;
     for (qsizetype i = 0; i < state.range(0); ++i)
@@ -125,9 +127,9 @@ void writeCodeList(benchmark::State &state) {
         view.setInputText(list);
         QApplication::processEvents();
     }
-    state.counters["us/line"] = benchmark::Counter(double(state.range(0)) / 1e6,
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["s_per_Mline"] = benchmark::Counter(
+        double(state.range(0)) / 1e6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
