@@ -26,7 +26,6 @@ bool LineSet::insert(QStringView line) {
     if (m_lines.size() >= UINT32_MAX)
         throw std::length_error("too many different lines");
     m_lines.push_back(line);
-    m_hashes.push_back(hash);
     // At most half full, so that probes stay short.
     if (m_lines.size() * 2 > m_slots.size())
         grow();
@@ -38,7 +37,7 @@ bool LineSet::insert(QStringView line) {
 void LineSet::grow() {
     m_slots.assign(m_slots.size() * 4, Slot{});
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        place(m_hashes[i], std::uint32_t(i + 1));
+        place(hashOf(m_lines[i]), std::uint32_t(i + 1));
 }
 
 void LineSet::place(std::uint64_t hash, std::uint32_t entry) {

@@ -27,7 +27,6 @@ private:
 
     std::vector<Slot> m_slots = std::vector<Slot>(1024);
     std::vector<QStringView> m_lines;
-    std::vector<std::uint64_t> m_hashes;
 };
 
 } // namespace filtering
