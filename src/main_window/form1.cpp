@@ -1,5 +1,7 @@
 #include "main_window/form1.h"
 
+#include "app_version.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +60,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption) {
 Form1::Form1(QWidget *parent)
     : QWidget(parent) {
     setObjectName(u"Form1"_s);
-    setWindowTitle(u"Pindrel v1127"_s);
+    setWindowTitle(u"Pindrel v"_s + app_version::number);
     // Fixed border: a title bar, minimize and close, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD-DIR SCRATCH-DIR FILE-LIST VERSION
+# Builds the Debian package with CPack into a scratch directory and checks its
+# name, version, dependencies and file list.
+set -euo pipefail
+build=$1 scratch=$2 expected=$3 version=$4
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+command -v dpkg-shlibdeps >/dev/null ||
+  fail "dpkg-shlibdeps is missing: install the Debian package dpkg-dev (scripts/setup does)"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; fail "cpack failed"; }
+
+deb=$scratch/pindrel_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { ls "$scratch"; fail "no $(basename "$deb")"; }
+
+dpkg-deb -I "$deb" control
+[ "$(dpkg-deb -f "$deb" Package)" = pindrel ] || fail "the package is not named pindrel"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+
+# Libraries the binary links, found by dpkg-shlibdeps, and what Qt loads
+# without linking: its platform plugins, its Chinese texts and a CJK font.
+depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ",|" "\n\n" <<<"$depends" | sed "s/(.*//; s/ //g")
+for needed in libqt6widgets6 libqt6core6 libstdc++6 qt6-qpa-plugins qt6-translations-l10n \
+  fonts-wqy-microhei; do
+  grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
+done
+
+contents=$(dpkg-deb -c "$deb")
+awk '$1 ~ /^-/ { print $6 }' <<<"$contents" | sed 's|^\./usr/||' | LC_ALL=C sort \
+  >"$scratch/files.txt"
+diff -u "$expected" "$scratch/files.txt" || fail "the package's files differ from $expected"
+grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/pindrel$' <<<"$contents" ||
+  fail "usr/bin/pindrel is not an executable owned by root"
+echo "$(basename "$deb") is complete"
