@@ -24,6 +24,11 @@ bool isGbkLabel(QByteArrayView label) {
     return false;
 }
 
+bool isUtf8Label(QByteArrayView label) {
+    return label.compare("utf-8", Qt::CaseInsensitive) == 0 ||
+           label.compare("utf8", Qt::CaseInsensitive) == 0;
+}
+
 // A decoder for a charset label; not valid when no decoder knows the label.
 QStringDecoder decoderFor(QByteArrayView label) {
     // Pages labelled GBK or GB2312 use GB18030's characters in practice, and
@@ -66,9 +71,18 @@ std::optional<QByteArray> charsetParameter(QByteArrayView text) {
     return std::nullopt;
 }
 
-QStringDecoder headerDecoder(QByteArrayView contentType) {
+// A decoder for a label that the body's bytes can be in. Servers label GBK
+// pages UTF-8 by mistake; decoding them as UTF-8 would lose every Chinese
+// character, markers included, so that label only holds for valid UTF-8.
+QStringDecoder labelDecoder(QByteArrayView label, QByteArrayView body) {
+    if (isUtf8Label(label) && !body.isValidUtf8())
+        return QStringDecoder();
+    return decoderFor(label);
+}
+
+QStringDecoder headerDecoder(QByteArrayView contentType, QByteArrayView body) {
     const auto label = charsetParameter(contentType);
-    return label ? decoderFor(*label) : QStringDecoder();
+    return label ? labelDecoder(*label, body) : QStringDecoder();
 }
 
 // The first known charset of a <meta> tag (charset or http-equiv content) in
@@ -83,9 +97,8 @@ QStringDecoder declaredDecoder(QByteArrayView body) {
         if (!label)
             continue;
         // A page that can declare its charset in ASCII is not UTF-16.
-        if (label->toLower().startsWith("utf-16"))
-            return QStringDecoder(QStringConverter::Utf8);
-        QStringDecoder decoder = decoderFor(*label);
+        const bool utf16 = label->toLower().startsWith("utf-16");
+        QStringDecoder decoder = labelDecoder(utf16 ? QByteArrayView("utf-8") : *label, body);
         if (decoder.isValid())
             return decoder;
     }
@@ -95,7 +108,7 @@ QStringDecoder declaredDecoder(QByteArrayView body) {
 QStringDecoder pageDecoder(QByteArrayView body, QByteArrayView contentType) {
     if (const auto bom = QStringConverter::encodingForData(body))
         return QStringDecoder(*bom);
-    if (QStringDecoder decoder = headerDecoder(contentType); decoder.isValid())
+    if (QStringDecoder decoder = headerDecoder(contentType, body); decoder.isValid())
         return decoder;
     if (QStringDecoder decoder = declaredDecoder(body); decoder.isValid())
         return decoder;
