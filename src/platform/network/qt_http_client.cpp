@@ -51,6 +51,14 @@ bool isStatusError(QNetworkReply::NetworkError error) {
     }
 }
 
+// Qt takes a redirect status with no Location for a redirect to an unknown
+// scheme; it is a complete answer, and its status is what the caller gets.
+bool isRedirectWithoutLocation(const QNetworkReply &reply, const QVariant &status) {
+    const int code = status.toInt();
+    return code >= 300 && code < 400 && reply.error() == QNetworkReply::ProtocolUnknownError &&
+           !reply.hasRawHeader("Location");
+}
+
 QNetworkRequest networkRequest(const QUrl &url, const HttpRequest &request) {
     QNetworkRequest result(url);
     const auto timeout =
@@ -124,13 +132,20 @@ HttpOutcome QtHttpClient::wait(QNetworkReply &reply, const HttpRequest &request)
         if (reply.header(QNetworkRequest::ContentLengthHeader).toLongLong() > request.maxBodySize)
             stopTooLarge();
     });
-    // Read as the body arrives, so that an oversized one is cut off early.
+    // Read as the body arrives, so that an oversized one is cut off early,
+    // before it is taken in: the buffer never grows past the limit.
     QObject::connect(&reply, &QNetworkReply::readyRead, &loop, [&] {
         if (!reply.isOpen())
             return;
-        body += reply.readAll();
-        if (body.size() > request.maxBodySize)
+        const qint64 needed = body.size() + reply.bytesAvailable();
+        if (needed > request.maxBodySize) {
             stopTooLarge();
+            return;
+        }
+        // Doubling as usual, but never past the limit itself.
+        if (needed > body.capacity())
+            body.reserve(std::min(std::max(needed, 2 * body.capacity()), request.maxBodySize));
+        body += reply.readAll();
     });
     QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply.isFinished())
@@ -140,8 +155,12 @@ HttpOutcome QtHttpClient::wait(QNetworkReply &reply, const HttpRequest &request)
         m_stop = Stop::Aborted;
         reply.abort();
     }
-    if (m_stop == Stop::None && reply.isOpen())
-        body += reply.readAll();
+    if (m_stop == Stop::None && reply.isOpen()) {
+        if (body.size() + reply.bytesAvailable() > request.maxBodySize)
+            m_stop = Stop::TooLarge;
+        else
+            body += reply.readAll();
+    }
     if (m_stop == Stop::TooLarge)
         return failure(HttpFailureKind::TooLarge,
                        u"页面超过 "_s + sizeText(request.maxBodySize) + u"，已放弃读取"_s);
@@ -159,7 +178,8 @@ HttpOutcome QtHttpClient::outcome(QNetworkReply &reply, const HttpRequest &reque
                                                       QString::number(request.timeout.count()) +
                                                       u" 毫秒内没有收到服务器的数据"_s);
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool statusAnswer = status.isValid() && status.toInt() != 200 && isStatusError(error);
+    const bool statusAnswer = status.isValid() && status.toInt() != 200 &&
+                              (isStatusError(error) || isRedirectWithoutLocation(reply, status));
     // A 200 with an error (a body that failed to decompress) is no page.
     if (error != QNetworkReply::NoError && !statusAnswer)
         return failure(HttpFailureKind::Failed, reply.errorString());
