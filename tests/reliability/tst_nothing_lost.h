@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+/// Generated pastes: Filter keeps every code, exactly once, in order, and
+/// gives its own output back unchanged.
+class NothingLostTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filterMatchesThePlainReference();
+};

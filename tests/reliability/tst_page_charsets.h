@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fixtures/http_fixture_server.h"
+#include "platform/network/qt_http_client.h"
+
+#include <QObject>
+
+#include <memory>
+
+/// Pages in the encodings Chinese sites send, labelled well, badly or not at
+/// all, read by the lookup over HTTP.
+class PageCharsetsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void nameAndMarkerFoundWhereverTheBytesAllow_data();
+    void nameAndMarkerFoundWhereverTheBytesAllow();
+
+private:
+    std::unique_ptr<fixtures::HttpFixtureServer> m_server;
+    platform::QtHttpClient m_http;
+};
