@@ -1,0 +1,77 @@
+// The three code-list procedures together, as Filter runs them: every line is
+// a code that occurs in the text, none twice ignoring case, and the hand-made
+// scanner finds what the regular expressions find.
+#include "filtering/code_scanner.h"
+#include "filtering/findcodes.h"
+#include "fuzz_text.h"
+#include "platform/regex_engine.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void checkShapes(const std::optional<QString> &raw, const QRegularExpression &shape,
+                 const QString &text) {
+    if (!raw)
+        return;
+    if (raw->isEmpty() || !raw->endsWith(u"\r\n"_s))
+        fuzzFailure("a raw code list must end in CR LF");
+    const QStringList lines = raw->chopped(2).split(u"\r\n"_s);
+    for (const QString &line : lines) {
+        if (!shape.match(line).hasMatch())
+            fuzzFailure("a line without a code's shape");
+        if (!text.contains(line))
+            fuzzFailure("a line that is not in the text");
+    }
+}
+
+void checkSameMatches(const QString &text, QStringView pattern) {
+    const platform::RegexOptions options{.ignoreCase = false, .global = true};
+    const auto scanner = filtering::codeScanningEngines().create(pattern.toString(), options);
+    const auto regex = platform::defaultRegexEngines().create(pattern.toString(), options);
+    QList<platform::RegexSpan> expected;
+    try {
+        expected = regex->matchSpans(text);
+    } catch (const platform::RegexError &) {
+        return; // the engine gave up; only where both can run do they agree
+    }
+    if (scanner->matchSpans(text) != expected)
+        fuzzFailure("the scanner and the regular expression disagree");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static const QRegularExpression aeShape(u"^[a-e][a-z0-9]{6,7}$"_s);
+    static const QRegularExpression tfShape(u"^[tf][0-9][a-f0-9]{7,8}$"_s);
+    const QString text = u' ' + fuzzText(data, size) + u' ';
+
+    const std::optional<QString> ae = findcodes::getcodes_ae(text);
+    const std::optional<QString> tf = findcodes::getcodes_tf(text);
+    checkShapes(ae, aeShape, text);
+    checkShapes(tf, tfShape, text);
+
+    const QString list = findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
+    QSet<QString> seen;
+    for (const QString &line : list.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        const QString folded = line.toCaseFolded();
+        if (seen.contains(folded))
+            fuzzFailure("two lines equal ignoring case");
+        seen.insert(folded);
+    }
+    if (list.contains(u"\r\n\r\n"_s) || list.startsWith(u"\r\n"_s) || list.endsWith(u"\r\n"_s))
+        fuzzFailure("an empty line in the code list");
+
+    // Any text at all, not only raw code lists, goes through uniqcodes.
+    const QString anyList = findcodes::uniqcodes(text);
+    if (anyList.size() > text.size())
+        fuzzFailure("uniqcodes made the text longer");
+
+    checkSameMatches(text, filtering::kAeCodePattern);
+    checkSameMatches(text, filtering::kTfCodePattern);
+    return 0;
+}
