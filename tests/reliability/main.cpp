@@ -1,5 +1,6 @@
 #include "test_main.h"
 #include "tst_bad_paste.h"
+#include "tst_hostile_add.h"
 #include "tst_hostile_servers.h"
 #include "tst_nothing_lost.h"
 #include "tst_page_charsets.h"
@@ -16,6 +17,6 @@ extern "C" const char *__asan_default_options() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return runTests<BadPasteTest, NothingLostTest, PageCharsetsTest, HostileServersTest>(argc,
-                                                                                         argv);
+    return runTests<BadPasteTest, NothingLostTest, PageCharsetsTest, HostileServersTest,
+                    HostileAddTest>(argc, argv);
 }

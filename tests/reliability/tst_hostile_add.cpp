@@ -1,0 +1,117 @@
+#include "tst_hostile_add.h"
+
+#include "fakes/fake_main_view.h"
+#include "handoff/add_command.h"
+#include "handoff/fake_add_seams.h"
+#include "lookup/file_name_lookup.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using fixtures::FixtureReply;
+
+namespace {
+
+constexpr std::chrono::milliseconds shortTimeout(300);
+
+struct Case {
+    QString code;
+    FixtureReply reply;
+};
+
+} // namespace
+
+void HostileAddTest::init() {
+    m_server = std::make_unique<fixtures::HttpFixtureServer>();
+    QVERIFY(m_server->listen());
+}
+
+void HostileAddTest::cleanup() {
+    m_server.reset();
+}
+
+// Every code is looked up once, in order; each failed fetch tells the user
+// once; marker pages become failure lines; the list goes to the agent once.
+void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
+    const QList<Case> cases = {
+        {u"aaaaaaa1"_s, FixtureReply::page("<span class=\"file-name\">一.txt</span>")},
+        {u"aaaaaaa2"_s, FixtureReply::silent()},
+        {u"aaaaaaa3"_s, FixtureReply::reset("file-name\">x</span>" + QByteArray(500, ' '), 20)},
+        {u"aaaaaaa4"_s, FixtureReply::page(u"资源已被封禁"_s.toUtf8())},
+        {u"aaaaaaa5"_s, FixtureReply::status(404, "file-name\">不该读</span>")},
+        {u"aaaaaaa6"_s, FixtureReply::corruptGzip()},
+        {u"aaaaaaa7"_s, FixtureReply::endless(80 * 1024 * 1024)},
+        {u"aaaaaaa8"_s, FixtureReply::page("file-name\">八|8.txt</span>")},
+    };
+    QStringList codes;
+    for (const Case &c : cases) {
+        codes.append(c.code);
+        m_server->serve("/file/" + c.code.toUtf8(), c.reply);
+    }
+    FakeMainView view;
+    view.setText1(codes.join(u"\r\n"_s));
+    view.setText2(QString::number(codes.size()));
+    FakeProgress progress;
+    FakeAgents agents;
+    FakeMessages messages;
+    const lookup::LookupSettings lookupSettings{.pageRoot = m_server->root(),
+                                                .timeout = shortTimeout};
+    const handoff::AddSettings settings{m_server->root(), u"http://links.test"_s, u"f0123456789"_s};
+    const handoff::LookUp lookUp = [&](const QString &code) {
+        return lookup::getname(code, lookupSettings, {.http = m_http, .messages = messages});
+    };
+
+    handoff::add({view, lookUp, progress, agents, messages}, settings);
+
+    QStringList asked;
+    for (const fixtures::RecordedRequest &request : m_server->requests())
+        asked.append(QString::fromUtf8(request.target.sliced(6)));
+    QCOMPARE(asked, codes);
+    QCOMPARE(messages.shown.size(), 5);
+    QCOMPARE(messages.shown.at(0), u"提示|错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s);
+    QVERIFY(messages.shown.at(1).startsWith(u"提示|错误原因:"_s));
+    QCOMPARE(messages.shown.at(2), u"提示|Http错误代码:404"_s);
+    QVERIFY(messages.shown.at(3).startsWith(u"提示|错误原因:"_s));
+    QCOMPARE(messages.shown.at(4), u"提示|错误原因:页面超过 64 MiB，已放弃读取"_s);
+    QCOMPARE(view.text3(), u"资源已被封禁："_s + m_server->root() + u"/file/aaaaaaa4\r\n"_s);
+    QCOMPARE(view.label2(), u"成功添加下载：7个  错误：1个"_s);
+    QCOMPARE(agents.received.size(), 1);
+    const QString links = agents.received.first();
+    QVERIFY(links.startsWith(m_server->root() + u"/folder/f0123456789|"_s));
+    QVERIFY(links.contains(u"|http://links.test/file/aaaaaaa1;一.txt|"_s));
+    QVERIFY(links.endsWith(u"|http://links.test/file/aaaaaaa8;八8.txt"_s));
+    QVERIFY(!links.contains(u"不该读"_s));
+}
+
+void HostileAddTest::stopEndsATrickledLookupAndHandsNothingOver() {
+    m_server->serve("/file/aaaaaaa1", FixtureReply::page("file-name\">一</span>"));
+    m_server->serve("/file/aaaaaaa2",
+                    FixtureReply::trickled("file-name\">二</span>" + QByteArray(300, ' '), 20));
+    m_server->serve("/file/aaaaaaa3", FixtureReply::page("file-name\">三</span>"));
+    FakeMainView view;
+    view.setText1(u"aaaaaaa1\r\naaaaaaa2\r\naaaaaaa3"_s);
+    view.setText2(u"3"_s);
+    FakeProgress progress;
+    FakeAgents agents;
+    FakeMessages messages;
+    const lookup::LookupSettings lookupSettings{.pageRoot = m_server->root(),
+                                                .timeout = shortTimeout};
+    // The stop button's work: it ends the request in flight.
+    connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
+            [this](const fixtures::RecordedRequest &request) {
+                if (request.target.endsWith("aaaaaaa2"))
+                    QTimer::singleShot(200, this, [this] { m_http.abort(); });
+            });
+    const handoff::LookUp lookUp = [&](const QString &code) {
+        return lookup::getname(code, lookupSettings, {.http = m_http, .messages = messages});
+    };
+
+    handoff::add({view, lookUp, progress, agents, messages},
+                 {m_server->root(), u"http://links.test"_s, u"f0123456789"_s});
+
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(messages.shown, QStringList());
+    QCOMPARE(view.label2(), u"已取消：已查询1个，共3个"_s);
+    QCOMPARE(agents.received, QStringList());
+}
