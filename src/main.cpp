@@ -1,6 +1,11 @@
+#include "handoff/add_command.h"
+#include "lookup/file_name_lookup.h"
 #include "main_window/app_setup.h"
 #include "main_window/form1.h"
 #include "main_window/form1_wiring.h"
+#include "platform/dbus/qt_dbus_download_agent.h"
+#include "platform/network/qt_http_client.h"
+#include "platform/widgets/qt_batch_progress.h"
 #include "platform/widgets/qt_clipboard.h"
 #include "platform/widgets/qt_message_box.h"
 
@@ -14,7 +19,12 @@ int main(int argc, char **argv) {
     Form1 form;
     platform::QtClipboard clipboard;
     platform::QtMessageBox messages(&form);
-    Form1Wiring wiring(form, clipboard, messages);
+    platform::QtHttpClient http;
+    // "取消" ends the page request in flight; the lookup then reports the stop.
+    platform::QtBatchProgress progress(&form, [&http] { http.abort(); });
+    const platform::QtDBusDownloadAgentFactory agents(platform::defaultAgentTimeout);
+    Form1Wiring wiring(form, {clipboard, messages, http, progress, agents,
+                              lookup::serviceSettings(), handoff::serviceSettings()});
 
     form.show();
     return QApplication::exec();

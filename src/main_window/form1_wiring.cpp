@@ -4,14 +4,29 @@
 #include "main_window/form1.h"
 #include "main_window/window_commands.h"
 
-Form1Wiring::Form1Wiring(Form1 &form, platform::Clipboard &clipboard,
-                         platform::MessageBox &messages)
-    : m_view(form)
-    , m_clipboard(clipboard)
-    , m_messages(messages) {
-    connect(&form, &Form1::pasteClicked, this, [this] { main_window::paste(m_view, m_clipboard); });
-    connect(&form, &Form1::inputDoubleClicked, this, [this] { main_window::clear(m_view); });
-    connect(&form, &Form1::filterClicked, this, [this] { filtering::filter(m_view); });
-    // Form1::addClicked is left unconnected: the Add button does nothing until
-    // the batch hand-off is bound here, with m_view and m_messages.
+#include <utility>
+
+Form1Wiring::Form1Wiring(Form1 &form, const Form1Seams &seams)
+    : m_form(form)
+    , m_view(form)
+    , m_seams(seams)
+    , m_guard(form) {
+    bind(&Form1::pasteClicked, [this] { main_window::paste(m_view, m_seams.clipboard); });
+    bind(&Form1::inputDoubleClicked, [this] { main_window::clear(m_view); });
+    bind(&Form1::filterClicked, [this] { filtering::filter(m_view); });
+    bind(&Form1::addClicked, [this] { add(); });
+}
+
+void Form1Wiring::bind(void (Form1::*event)(), std::function<void()> command) {
+    // A command asked for while another runs is ignored, not queued.
+    connect(&m_form, event, this, [this, command = std::move(command)] { m_guard.run(command); });
+}
+
+void Form1Wiring::add() {
+    const lookup::Seams lookupSeams{m_seams.http, m_seams.messages};
+    const handoff::LookUp lookUp = [this, lookupSeams](const QString &code) {
+        return lookup::getname(code, m_seams.lookupSettings, lookupSeams);
+    };
+    handoff::add({m_view, lookUp, m_seams.progress, m_seams.agents, m_seams.messages},
+                 m_seams.addSettings);
 }

@@ -1,5 +1,6 @@
 #include "tst_form1.h"
 
+#include "inert_seams.h"
 #include "main_window/form1.h"
 #include "main_window/form1_wiring.h"
 #include "platform/message_box.h"
@@ -34,7 +35,10 @@ struct Window {
     Form1 form;
     platform::QtClipboard clipboard;
     NoMessageBox messages;
-    Form1Wiring wiring{form, clipboard, messages};
+    NoNetwork network;
+    NoProgress progress;
+    SilentAgents agents;
+    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}, {}}};
 
     Window() {
         form.show();
