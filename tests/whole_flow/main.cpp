@@ -1,0 +1,13 @@
+#include "test_main.h"
+#include "tst_running_add.h"
+#include "tst_whole_flow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    // The window is tested without a display unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runTests<TestWholeFlow, TestRunningAdd>(argc, argv);
+}

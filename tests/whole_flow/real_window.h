@@ -1,0 +1,113 @@
+#pragma once
+
+#include "fixtures/http_fixture_server.h"
+#include "main_window/form1.h"
+#include "main_window/form1_wiring.h"
+#include "platform/dbus/qt_dbus_download_agent.h"
+#include "platform/message_box.h"
+#include "platform/network/qt_http_client.h"
+#include "platform/widgets/qt_batch_progress.h"
+#include "platform/widgets/qt_clipboard.h"
+#include "platform/widgets/qt_message_box.h"
+#include "private_session_bus.h"
+
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// Records every box; shows it for real too while `showBoxes` is set.
+class RecordingMessages final : public platform::MessageBox {
+public:
+    explicit RecordingMessages(QWidget *parent)
+        : m_boxes(parent) {}
+
+    /// Title and text of each box, as "title|text".
+    QStringList shown;
+    bool showBoxes = false;
+
+    void information(const QString &title, const QString &text) override;
+
+private:
+    platform::QtMessageBox m_boxes;
+};
+
+/// Pages of the service as the fixture server gives them.
+namespace pages {
+/// A file page with `name` as the file's name.
+QByteArray named(const QString &name);
+/// A file page that says the share is banned.
+QByteArray banned();
+} // namespace pages
+
+/// The link address of `code`, as the tests' settings build it.
+QString linkOf(const QString &code);
+/// The folder address that opens every list, for a server at `root`.
+QString folderOf(const QString &root);
+
+/// The program's window built as main() builds it, with the real clipboard,
+/// HTTP client, progress dialog and D-Bus hand-off, against a fixture server on
+/// 127.0.0.1 and a private session bus.
+class RealWindow {
+public:
+    /// The window over `pageRoot`, handing lists to the agent on `busAddress`.
+    RealWindow(const QString &pageRoot, const QString &busAddress,
+               std::chrono::milliseconds agentTimeout);
+
+    Form1 form;
+    platform::QtClipboard clipboard;
+    RecordingMessages messages{&form};
+    platform::QtHttpClient http;
+    platform::QtBatchProgress progress{&form, [this] { http.abort(); }};
+    platform::QtDBusDownloadAgentFactory agents;
+    std::unique_ptr<Form1Wiring> wiring;
+
+    /// Text1 and Text2 as Filter leaves them for `codes`, with Add enabled.
+    void setCodes(const QStringList &codes);
+    /// Clicks "添加" as the user does; returns once the run has ended.
+    void clickAdd();
+    /// The progress dialog, shown or not.
+    platform::BatchProgressDialog &dialog() { return progress.dialog(); }
+};
+
+/// A fixture server, a private bus with a fake agent, and the window over them.
+class Rig {
+public:
+    /// Starts the server and the bus; an agent with `agent` unless it is none.
+    /// Says why in `error` and returns false when anything fails.
+    bool start(std::optional<testsupport::FakeAgentOptions> agent, QString *error,
+               std::chrono::milliseconds agentTimeout = std::chrono::seconds(20));
+
+    /// The lists the agent received so far.
+    QStringList receivedLists() const;
+    /// The paths the server was asked for, in order.
+    QStringList requestedPaths() const;
+
+    fixtures::HttpFixtureServer server;
+    testsupport::PrivateSessionBus bus;
+    QString recordFile;
+    std::unique_ptr<RealWindow> window;
+};
+
+/// Runs `action` once, from the event loop of whatever waits, as soon as
+/// `condition` holds: the way to act while a run of Add is in progress. Gives
+/// up when it is destroyed.
+class WhenReady {
+public:
+    WhenReady(std::function<bool()> condition, std::function<void()> action);
+
+    /// Whether the action has run.
+    bool done() const { return m_done; }
+
+private:
+    QTimer m_poll;
+    std::function<bool()> m_condition;
+    std::function<void()> m_action;
+    bool m_done = false;
+};
+
+/// Whether the progress dialog is up and modal over the window.
+bool progressIsUp(RealWindow &window);

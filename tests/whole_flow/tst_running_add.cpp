@@ -1,0 +1,402 @@
+#include "tst_running_add.h"
+
+#include "real_window.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using fixtures::FixtureReply;
+using testsupport::FakeAgentOptions;
+
+namespace {
+
+const QStringList codes{u"abc1234"_s, u"bcd5678"_s, u"cde9012"_s};
+
+// How the server answers each code, by name: "name", "banned", "missing"
+// (404), "slow" (a name after a pause), "silent" (never).
+FixtureReply reply(const QString &kind, const QString &code) {
+    if (kind == u"banned")
+        return FixtureReply::page(pages::banned());
+    if (kind == u"silent")
+        return FixtureReply::silent();
+    if (kind == u"slow") {
+        const QByteArray page = pages::named(code + u".txt"_s);
+        return FixtureReply::split(page, page.size() / 2, 1500);
+    }
+    if (kind == u"missing")
+        return FixtureReply::status(404);
+    return FixtureReply::page(pages::named(code + u".txt"_s));
+}
+
+void serve(Rig &rig, const QStringList &kinds) {
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        rig.server.serve("/file/" + codes.at(i).toUtf8(), reply(kinds.at(i), codes.at(i)));
+}
+
+QString bannedLine(const Rig &rig, const QString &code) {
+    return u"资源已被封禁："_s + rig.server.root() + u"/file/"_s + code + u"\r\n"_s;
+}
+
+void cancel(RealWindow &window, const QString &how) {
+    if (how == u"escape")
+        QTest::keyClick(&window.dialog(), Qt::Key_Escape);
+    else if (how == u"close")
+        window.dialog().close();
+    else
+        QTest::mouseClick(window.dialog().cancelButton(), Qt::LeftButton);
+}
+
+// Any box that is showing, whether or not it is the topmost modal window, so
+// that a box hidden under another window is still found and closed.
+QMessageBox *openBox() {
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(window); box != nullptr && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void closeBox(QMessageBox *box) {
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
+/// Counts the paint events of one widget.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/// Closes every box that opens and, when told, cancels once the progress is up.
+class Answerer {
+public:
+    Answerer(RealWindow &window, bool cancelWhenUp)
+        : m_window(window)
+        , m_cancel(cancelWhenUp) {
+        m_poll.setInterval(10ms);
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { step(); });
+        m_poll.start();
+    }
+    QStringList boxes;
+    bool cancelled = false;
+
+private:
+    void step() {
+        if (QMessageBox *box = openBox()) {
+            boxes.append(box->text());
+            closeBox(box);
+        } else if (m_cancel && !cancelled && progressIsUp(m_window)) {
+            cancelled = true;
+            cancel(m_window, u"button"_s);
+        }
+    }
+
+    RealWindow &m_window;
+    bool m_cancel = false;
+    QTimer m_poll;
+};
+
+bool startRig(Rig &rig, const QStringList &kinds,
+              std::optional<FakeAgentOptions> agent = FakeAgentOptions{},
+              std::chrono::milliseconds agentTimeout = 20s) {
+    QString error;
+    if (!rig.start(std::move(agent), &error, agentTimeout)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    serve(rig, kinds);
+    rig.window->setCodes(codes);
+    return true;
+}
+
+} // namespace
+
+void TestRunningAdd::progressShowsTheLookupAndCancelEndsTheRun_data() {
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("done");
+
+    QTest::newRow("at the first code, by the button")
+        << QStringList{u"silent"_s, u"name"_s, u"name"_s} << u"button"_s << 0;
+    QTest::newRow("after a failure, by Escape")
+        << QStringList{u"banned"_s, u"silent"_s, u"name"_s} << u"escape"_s << 1;
+    QTest::newRow("at the last code, by closing the dialog")
+        << QStringList{u"name"_s, u"banned"_s, u"silent"_s} << u"close"_s << 2;
+}
+
+void TestRunningAdd::progressShowsTheLookupAndCancelEndsTheRun() {
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, how);
+    QFETCH(int, done);
+
+    Rig rig;
+    QVERIFY(startRig(rig, kinds));
+    RealWindow &window = *rig.window;
+    PaintCounter counter;
+    window.form.label2()->installEventFilter(&counter);
+
+    QString status;
+    QString code;
+    bool painted = false;
+    WhenReady whenUp([&] { return progressIsUp(window); },
+                     [&] {
+                         status = window.dialog().statusLabel()->text();
+                         code = window.dialog().codeLabel()->text();
+                         // The window under the dialog keeps painting.
+                         const int before = counter.paints;
+                         window.form.label2()->update();
+                         QTRY_VERIFY(counter.paints > before);
+                         painted = true;
+                         cancel(window, how);
+                     });
+    window.clickAdd();
+
+    QVERIFY(whenUp.done());
+    QCOMPARE(status, u"正在查询 "_s + QString::number(done + 1) + u"/3"_s);
+    QCOMPARE(code, codes.at(done));
+    QVERIFY(painted);
+    QCOMPARE(window.form.label2()->text(),
+             u"已取消：已查询"_s + QString::number(done) + u"个，共3个"_s);
+    // The failures found before the stop stay; nothing after it is looked up.
+    const qsizetype banned = kinds.indexOf(u"banned"_s);
+    QCOMPARE(window.wiring->view().failureText(),
+             banned >= 0 && banned < done ? bannedLine(rig, codes.at(banned)) : QString());
+    QCOMPARE(rig.requestedPaths().size(), done + 1);
+    QCOMPARE(rig.receivedLists(), QStringList());
+    QCOMPARE(window.messages.shown, QStringList());
+    QVERIFY(!window.dialog().isVisible());
+    QVERIFY(window.form.command2()->isEnabled());
+    QVERIFY(!window.wiring->isBusy());
+}
+
+void TestRunningAdd::inputDuringARunIsDropped_data() {
+    QTest::addColumn<bool>("duringTheAgentCall");
+    QTest::newRow("while a page is awaited") << false;
+    QTest::newRow("while the agent is awaited") << true;
+}
+
+void TestRunningAdd::inputDuringARunIsDropped() {
+    QFETCH(bool, duringTheAgentCall);
+
+    FakeAgentOptions agent;
+    if (duringTheAgentCall)
+        agent.mode = FakeAgentOptions::Mode::Silent;
+    Rig rig;
+    QVERIFY(startRig(rig, {u"banned"_s, duringTheAgentCall ? u"name"_s : u"silent"_s, u"name"_s},
+                     agent, 1500ms));
+    RealWindow &window = *rig.window;
+    QGuiApplication::clipboard()->setText(u"粘贴的新文字"_s);
+
+    WhenReady whenWaiting(
+        [&] { return duringTheAgentCall ? !rig.receivedLists().isEmpty() : progressIsUp(window); },
+        [&] {
+            Form1 &form = window.form;
+            // Straight to the controls, past any modal dialog, and through
+            // the window as the platform delivers clicks.
+            QTest::mouseClick(form.command3(), Qt::LeftButton);
+            QTest::mouseClick(form.command1(), Qt::LeftButton);
+            QTest::mouseClick(form.command2(), Qt::LeftButton);
+            QTest::mouseDClick(form.text1()->viewport(), Qt::LeftButton);
+            QTest::keyClicks(form.text1(), u"zz"_s);
+            QTest::keyClick(form.command3(), Qt::Key_Space);
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                              form.command3()->geometry().center());
+            if (!duringTheAgentCall)
+                cancel(window, u"button"_s);
+        });
+    window.clickAdd();
+    QVERIFY(whenWaiting.done());
+    // Nothing that was sent runs afterwards either.
+    QTest::qWait(100);
+
+    QCOMPARE(window.wiring->view().inputText(), codes.join(u"\r\n"_s));
+    QVERIFY(window.form.command2()->isEnabled());
+    QCOMPARE(window.wiring->view().failureText(), bannedLine(rig, codes.at(0)));
+    if (duringTheAgentCall) {
+        QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：1个"_s);
+        QCOMPARE(rig.requestedPaths().size(), 3);
+        QCOMPARE(rig.receivedLists().size(), 1);
+        QCOMPARE(window.messages.shown.size(), 1);
+        QVERIFY(window.messages.shown.constFirst().startsWith(u"提示|下载代理调用失败:"_s));
+    } else {
+        QCOMPARE(window.form.label2()->text(), u"已取消：已查询1个，共3个"_s);
+        QCOMPARE(rig.requestedPaths().size(), 2);
+        QCOMPARE(window.messages.shown, QStringList());
+    }
+}
+
+void TestRunningAdd::accessiblePressDuringARunIsIgnored_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Filter") << u"Command1"_s;
+    QTest::newRow("Paste") << u"Command3"_s;
+    QTest::newRow("Add") << u"Command2"_s;
+}
+
+void TestRunningAdd::accessiblePressDuringARunIsIgnored() {
+    QFETCH(QString, button);
+
+    Rig rig;
+    QVERIFY(startRig(rig, {u"banned"_s, u"silent"_s, u"name"_s}));
+    RealWindow &window = *rig.window;
+    QGuiApplication::clipboard()->setText(u"粘贴的新文字"_s);
+    auto *pressed = window.form.findChild<QPushButton *>(button);
+    QVERIFY(pressed != nullptr);
+
+    WhenReady whenUp(
+        [&] { return progressIsUp(window); },
+        [&] {
+            QAccessibleInterface *target = QAccessible::queryAccessibleInterface(pressed);
+            QVERIFY(target != nullptr && target->actionInterface() != nullptr);
+            target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press shows the button down, then clicks it.
+            QTRY_VERIFY(!pressed->isDown());
+            cancel(window, u"button"_s);
+        });
+    window.clickAdd();
+    QVERIFY(whenUp.done());
+
+    QCOMPARE(window.wiring->view().inputText(), codes.join(u"\r\n"_s));
+    QCOMPARE(window.wiring->view().failureText(), bannedLine(rig, codes.at(0)));
+    QVERIFY(window.form.command2()->isEnabled());
+    QCOMPARE(window.form.label2()->text(), u"已取消：已查询1个，共3个"_s);
+    QCOMPARE(rig.requestedPaths().size(), 2);
+}
+
+void TestRunningAdd::boxesOfFailedFetchesSitAboveTheProgress() {
+    Rig rig;
+    QVERIFY(startRig(rig, {u"slow"_s, u"missing"_s, u"missing"_s}));
+    RealWindow &window = *rig.window;
+    window.messages.showBoxes = true;
+
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(10ms);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QMessageBox *box = openBox();
+        if (box == nullptr)
+            return;
+        const bool overProgress =
+            window.dialog().isVisible() && box->parentWidget() == &window.dialog();
+        seen.append(box->text() + (overProgress ? u" over the progress"_s : u" alone"_s));
+        closeBox(box);
+    });
+    poll.start();
+    window.clickAdd();
+
+    const QString shown = u"Http错误代码:404 over the progress"_s;
+    QCOMPARE(seen, QStringList({shown, shown}));
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：3个  错误：0个"_s);
+    QCOMPARE(rig.receivedLists().size(), 1);
+    QVERIFY(!window.dialog().isVisible());
+}
+
+void TestRunningAdd::progressWaitsWhileABoxIsOpen() {
+    Rig rig;
+    QVERIFY(startRig(rig, {u"missing"_s, u"slow"_s}));
+    RealWindow &window = *rig.window;
+    window.setCodes(codes.mid(0, 2));
+    window.messages.showBoxes = true;
+
+    bool progressOverTheBox = true;
+    WhenReady whenBox([] { return openBox() != nullptr; },
+                      [&] {
+                          // Past the dialog's delay while the box is open.
+                          QTest::qWait(2 * int(platform::QtBatchProgress::showDelay.count()));
+                          progressOverTheBox = window.dialog().isVisible();
+                          closeBox(openBox());
+                      });
+    QString status;
+    WhenReady whenUp([&] { return progressIsUp(window); },
+                     [&] { status = window.dialog().statusLabel()->text(); });
+    window.clickAdd();
+
+    QVERIFY(whenBox.done());
+    QVERIFY(!progressOverTheBox);
+    // Once the box is closed, the next lookup brings the dialog up.
+    QCOMPARE(status, u"正在查询 2/2"_s);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：0个"_s);
+}
+
+void TestRunningAdd::windowWorksAgainAfterARun_data() {
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<bool>("realBoxes");
+    QTest::addColumn<bool>("agentFails");
+
+    QTest::newRow("slow run") << QStringList{u"slow"_s, u"name"_s, u"slow"_s} << false << false
+                              << false;
+    QTest::newRow("cancelled run")
+        << QStringList{u"name"_s, u"silent"_s, u"name"_s} << true << false << false;
+    QTest::newRow("boxes over the progress dialog")
+        << QStringList{u"slow"_s, u"missing"_s, u"missing"_s} << false << true << false;
+    QTest::newRow("agent failure")
+        << QStringList{u"slow"_s, u"banned"_s, u"name"_s} << false << false << true;
+}
+
+void TestRunningAdd::windowWorksAgainAfterARun() {
+    QFETCH(QStringList, kinds);
+    QFETCH(bool, cancelled);
+    QFETCH(bool, realBoxes);
+    QFETCH(bool, agentFails);
+
+    FakeAgentOptions agent;
+    if (agentFails) {
+        agent.mode = FakeAgentOptions::Mode::Error;
+        agent.errorMessage = u"不可用"_s;
+    }
+    Rig rig;
+    QVERIFY(startRig(rig, kinds, agent));
+    RealWindow &window = *rig.window;
+    window.messages.showBoxes = realBoxes;
+    {
+        Answerer answerer(window, cancelled);
+        window.clickAdd();
+        QCOMPARE(answerer.cancelled, cancelled);
+        QCOMPARE(answerer.boxes.size(), realBoxes ? 2 : 0);
+    }
+    window.messages.showBoxes = false;
+    QVERIFY(!window.dialog().isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    serve(rig, {u"name"_s, u"name"_s, u"name"_s});
+
+    // Assistive technology still finds the Add button by its id, under the window.
+    QPushButton *add = window.form.command2();
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(add);
+    QVERIFY(button != nullptr);
+    const QAccessible::Id id = QAccessible::uniqueId(button);
+    QCOMPARE(QAccessible::accessibleInterface(id), button);
+    QCOMPARE(button->object(), add);
+    QVERIFY(!button->state().disabled && !button->state().invisible);
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(&window.form);
+    QCOMPARE(button->parent(), form);
+    QVERIFY(form->indexOfChild(button) >= 0);
+
+    // Its press action runs Add again...
+    const qsizetype asked = rig.requestedPaths().size();
+    const QString result = u"成功添加下载：3个  错误：0个"_s;
+    window.form.label2()->setText(QString());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(window.form.label2()->text(), result);
+    QCOMPARE(rig.requestedPaths().size(), asked + 3);
+
+    // ...and so does a click that comes through the window as the platform's do.
+    window.form.label2()->setText(QString());
+    QTest::mouseClick(window.form.windowHandle(), Qt::LeftButton, {}, add->geometry().center());
+    QTRY_COMPARE(window.form.label2()->text(), result);
+    QCOMPARE(rig.requestedPaths().size(), asked + 6);
+    QCOMPARE(rig.receivedLists().size(), (cancelled ? 0 : 1) + 2);
+}

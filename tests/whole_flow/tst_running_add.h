@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+/// A long Add on the real window: the progress dialog, "取消", input dropped
+/// while it runs, boxes over the dialog, and a window that works afterwards,
+/// for the mouse and for assistive technology.
+class TestRunningAdd : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void progressShowsTheLookupAndCancelEndsTheRun_data();
+    void progressShowsTheLookupAndCancelEndsTheRun();
+    void inputDuringARunIsDropped_data();
+    void inputDuringARunIsDropped();
+    void accessiblePressDuringARunIsIgnored_data();
+    void accessiblePressDuringARunIsIgnored();
+    void boxesOfFailedFetchesSitAboveTheProgress();
+    void progressWaitsWhileABoxIsOpen();
+    void windowWorksAgainAfterARun_data();
+    void windowWorksAgainAfterARun();
+};

@@ -1,0 +1,134 @@
+#include "tst_whole_flow.h"
+
+#include "real_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using testsupport::FakeAgentOptions;
+
+Q_DECLARE_METATYPE(std::optional<FakeAgentOptions>)
+
+namespace {
+
+const QString pasted =
+    u"楼主分享 abc1234 和 t1abcdef01，又见 abc1234；bcd5678 已封，cde9012 没了"_s;
+
+void paste(RealWindow &window, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::mouseClick(window.form.command3(), Qt::LeftButton);
+}
+
+void filter(RealWindow &window) {
+    QTest::mouseClick(window.form.command1(), Qt::LeftButton);
+}
+
+} // namespace
+
+void TestWholeFlow::pasteFilterAddHandsTheListToTheAgent() {
+    Rig rig;
+    QString error;
+    QVERIFY2(rig.start(FakeAgentOptions{}, &error), qPrintable(error));
+    rig.server.serve("/file/abc1234", fixtures::FixtureReply::page(pages::named(u"第1集.mkv"_s)));
+    rig.server.serve("/file/bcd5678", fixtures::FixtureReply::page(pages::banned()));
+    // No page for cde9012: the server answers 404.
+    rig.server.serve("/file/t1abcdef01",
+                     fixtures::FixtureReply::page(pages::named(u"a|b;c.txt"_s)));
+    RealWindow &window = *rig.window;
+
+    paste(window, pasted);
+    QCOMPARE(window.form.text1()->toPlainText(), pasted);
+    filter(window);
+    QCOMPARE(window.wiring->view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
+    QCOMPARE(window.form.text2()->text(), u"4"_s);
+    QVERIFY(window.form.command2()->isEnabled());
+
+    window.clickAdd();
+
+    const QString root = rig.server.root();
+    QCOMPARE(rig.requestedPaths(), QStringList({u"/file/abc1234"_s, u"/file/bcd5678"_s,
+                                                u"/file/cde9012"_s, u"/file/t1abcdef01"_s}));
+    // The page that failed to load counts as added, with no name.
+    const QString list = folderOf(root) + u'|' + linkOf(u"abc1234"_s) + u";第1集.mkv|"_s +
+                         linkOf(u"cde9012"_s) + u";|"_s + linkOf(u"t1abcdef01"_s) + u";ab;c.txt"_s;
+    QCOMPARE(rig.receivedLists(), QStringList{list});
+    QCOMPARE(window.wiring->view().failureText(),
+             u"资源已被封禁："_s + root + u"/file/bcd5678\r\n"_s);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：3个  错误：1个"_s);
+    QCOMPARE(window.messages.shown, QStringList{u"提示|Http错误代码:404"_s});
+    // Add leaves the enabled states, the input and the count as they were.
+    QVERIFY(window.form.command2()->isEnabled());
+    QCOMPARE(window.form.text2()->text(), u"4"_s);
+    QCOMPARE(window.wiring->view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
+    QVERIFY(!window.dialog().isVisible());
+}
+
+void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain_data() {
+    QTest::addColumn<std::optional<FakeAgentOptions>>("agent");
+    QTest::addColumn<int>("timeoutMs");
+    // The box's whole text, or empty where only its opening is fixed.
+    QTest::addColumn<QString>("box");
+
+    FakeAgentOptions failing;
+    failing.mode = FakeAgentOptions::Mode::Error;
+    failing.errorMessage = u"磁盘空间不足"_s;
+    FakeAgentOptions nameOnly;
+    nameOnly.mode = FakeAgentOptions::Mode::Error;
+    nameOnly.errorName = u"org.example.Agent.Busy"_s;
+    FakeAgentOptions silent;
+    silent.mode = FakeAgentOptions::Mode::Silent;
+
+    QTest::newRow("no agent on the bus") << std::optional<FakeAgentOptions>() << 20000 << QString();
+    QTest::newRow("agent replies with an error")
+        << std::optional(failing) << 20000 << u"提示|下载代理调用失败:磁盘空间不足"_s;
+    QTest::newRow("error with no message")
+        << std::optional(nameOnly) << 20000 << u"提示|下载代理调用失败:org.example.Agent.Busy"_s;
+    QTest::newRow("agent never answers") << std::optional(silent) << 1000 << QString();
+}
+
+void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
+    QFETCH(std::optional<FakeAgentOptions>, agent);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, box);
+
+    Rig rig;
+    QString error;
+    QVERIFY2(rig.start(agent, &error, std::chrono::milliseconds(timeoutMs)), qPrintable(error));
+    rig.server.serve("/file/abc1234", fixtures::FixtureReply::page(pages::named(u"a.txt"_s)));
+    RealWindow &window = *rig.window;
+    paste(window, u" abc1234 "_s);
+    filter(window);
+
+    window.clickAdd();
+
+    QCOMPARE(window.messages.shown.size(), 1);
+    const QString shown = window.messages.shown.constFirst();
+    if (box.isEmpty())
+        QVERIFY2(shown.startsWith(u"提示|下载代理调用失败:"_s) &&
+                     shown.size() > u"提示|下载代理调用失败:"_s.size(),
+                 qPrintable(shown));
+    else
+        QCOMPARE(shown, box);
+    // The result line still tells how the lookups went.
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
+    QVERIFY(!window.wiring->isBusy());
+
+    // The window works again: Paste, Filter and Add all run.
+    paste(window, u" bcd5678 "_s);
+    QCOMPARE(window.form.text1()->toPlainText(), u" bcd5678 "_s);
+    QVERIFY(!window.form.command2()->isEnabled());
+    filter(window);
+    QCOMPARE(window.form.text1()->toPlainText(), u"bcd5678"_s);
+    window.clickAdd();
+    QCOMPARE(rig.requestedPaths().constLast(), u"/file/bcd5678"_s);
+    QCOMPARE(window.messages.shown.size(), 3);
+    QCOMPARE(window.messages.shown.at(1), u"提示|Http错误代码:404"_s);
+    QVERIFY(window.messages.shown.at(2).startsWith(u"提示|下载代理调用失败:"_s));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+/// Paste, Filter and Add on the real window, against a page server on
+/// 127.0.0.1 and a fake download agent on a private session bus.
+class TestWholeFlow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pasteFilterAddHandsTheListToTheAgent();
+    void agentFailureIsShownAndTheWindowWorksAgain_data();
+    void agentFailureIsShownAndTheWindowWorksAgain();
+};
