@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 // Wide enough for a share code many times over; longer lines are shortened.
-constexpr int codeWidth = 280;
+constexpr int codeWidth = 200;
 constexpr int barSteps = 1000;
 
 QString statusText(qint64 number, qint64 count) {
@@ -57,6 +57,8 @@ BatchProgressDialog::BatchProgressDialog(QWidget *parent)
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Sized now, so that showing centres it over the window at its real size.
+    adjustSize();
 }
 
 void BatchProgressDialog::showLookup(qint64 number, qint64 count, const QString &code) {
