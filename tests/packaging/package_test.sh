@@ -28,8 +28,8 @@ dpkg-deb -I "$deb" control
 # without linking: its platform plugins, its Chinese texts and a CJK font.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ",|" "\n\n" <<<"$depends" | sed "s/(.*//; s/ //g")
-for needed in libqt6widgets6 libqt6core6 libstdc++6 qt6-qpa-plugins qt6-translations-l10n \
-  fonts-wqy-microhei; do
+for needed in libqt6widgets6 libqt6network6 libqt6dbus6 libqt6core6 qt6-qpa-plugins \
+  qt6-translations-l10n fonts-wqy-microhei; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 
