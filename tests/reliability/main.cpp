@@ -2,10 +2,11 @@
 #include "tst_bad_paste.h"
 #include "tst_hostile_add.h"
 #include "tst_hostile_servers.h"
+#include "tst_hostile_window.h"
 #include "tst_nothing_lost.h"
 #include "tst_page_charsets.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Freed buffers that the address sanitizer holds back would count towards
@@ -16,7 +17,10 @@ extern "C" const char *__asan_default_options() {
 #endif
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // The window is tested without a display unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return runTests<BadPasteTest, NothingLostTest, PageCharsetsTest, HostileServersTest,
-                    HostileAddTest>(argc, argv);
+                    HostileAddTest, HostileWindowTest>(argc, argv);
 }

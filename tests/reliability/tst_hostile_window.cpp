@@ -1,0 +1,186 @@
+#include "tst_hostile_window.h"
+
+#include "whole_flow/real_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using fixtures::FixtureReply;
+using testsupport::FakeAgentOptions;
+
+Q_DECLARE_METATYPE(std::optional<FakeAgentOptions>)
+
+namespace {
+
+constexpr qint64 mebibyte = 1024 * 1024;
+
+QMessageBox *openBox() {
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(window); box != nullptr && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+/// Closes each real box as the user would, recording its text.
+class BoxCloser {
+public:
+    BoxCloser() {
+        m_poll.setInterval(10ms);
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+            if (QMessageBox *box = openBox()) {
+                texts.append(box->text());
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        m_poll.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+bool startRig(Rig &rig, std::optional<FakeAgentOptions> agent,
+              std::chrono::milliseconds agentTimeout = 20s) {
+    QString error;
+    if (!rig.start(std::move(agent), &error, agentTimeout)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+// Whether the window takes a new command: Add runs once more, to the end.
+bool addRunsAgain(Rig &rig, const QString &code) {
+    rig.server.serve("/file/" + code.toUtf8(), FixtureReply::page(pages::named(u"again"_s)));
+    rig.window->setCodes({code});
+    rig.window->form.label2()->setText(QString());
+    rig.window->clickAdd();
+    return rig.window->form.label2()->text() == u"成功添加下载：1个  错误：0个"_s &&
+           rig.requestedPaths().constLast() == u"/file/"_s + code;
+}
+
+} // namespace
+
+void HostileWindowTest::brokenPagesAreToldAndTheRunGoesOn() {
+    Rig rig;
+    QVERIFY(startRig(rig, FakeAgentOptions{}));
+    const QList<std::pair<QString, FixtureReply>> pages = {
+        {u"aaaaaaa1"_s, FixtureReply::reset(pages::named(u"x"_s), 10)},
+        {u"aaaaaaa2"_s, FixtureReply::truncated(pages::named(u"x"_s), 12)},
+        {u"aaaaaaa3"_s, FixtureReply::endless(80 * mebibyte)},
+        {u"aaaaaaa4"_s, FixtureReply::gzipBomb(1024 * mebibyte)},
+        {u"aaaaaaa5"_s, FixtureReply::status(404, pages::named(u"不该读"_s))},
+        {u"aaaaaaa6"_s, FixtureReply::redirect("/file/aaaaaaa6")},
+        {u"aaaaaaa7"_s, FixtureReply::page(pages::banned())},
+        {u"aaaaaaa8"_s, FixtureReply::page(pages::named(u"八.txt"_s))},
+    };
+    QStringList codes;
+    for (const auto &[code, reply] : pages) {
+        codes.append(code);
+        rig.server.serve("/file/" + code.toUtf8(), reply);
+    }
+    RealWindow &window = *rig.window;
+    window.messages.showBoxes = true;
+    window.setCodes(codes);
+
+    {
+        BoxCloser closer;
+        window.clickAdd();
+        QCOMPARE(closer.texts.size(), 6);
+        QCOMPARE(closer.texts.at(2), u"错误原因:页面超过 64 MiB，已放弃读取"_s);
+        QCOMPARE(closer.texts.at(4), u"Http错误代码:404"_s);
+    }
+
+    QCOMPARE(window.messages.shown.size(), 6);
+    QCOMPARE(window.wiring->view().failureText(),
+             u"资源已被封禁："_s + rig.server.root() + u"/file/aaaaaaa7\r\n"_s);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：7个  错误：1个"_s);
+    const QStringList lists = rig.receivedLists();
+    QCOMPARE(lists.size(), 1);
+    QVERIFY(lists.first().endsWith(u'|' + linkOf(u"aaaaaaa8"_s) + u";八.txt"_s));
+    QVERIFY(!lists.first().contains(u"不该读"_s));
+    QVERIFY(!window.dialog().isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(addRunsAgain(rig, u"bbbbbbb1"_s));
+}
+
+void HostileWindowTest::cancelEndsATrickledPageAtOnce() {
+    Rig rig;
+    QVERIFY(startRig(rig, FakeAgentOptions{}));
+    // A byte every 20 ms: the inactivity time-out never fires, and the whole
+    // page would take 8 s.
+    rig.server.serve("/file/aaaaaaa1",
+                     FixtureReply::trickled(pages::named(u"慢"_s) + QByteArray(300, ' '), 20));
+    rig.server.serve("/file/aaaaaaa2", FixtureReply::page(pages::named(u"二"_s)));
+    RealWindow &window = *rig.window;
+    window.setCodes({u"aaaaaaa1"_s, u"aaaaaaa2"_s});
+
+    WhenReady whenUp([&] { return progressIsUp(window); },
+                     [&] { QTest::mouseClick(window.dialog().cancelButton(), Qt::LeftButton); });
+    window.clickAdd();
+
+    QVERIFY(whenUp.done());
+    QCOMPARE(window.form.label2()->text(), u"已取消：已查询0个，共2个"_s);
+    QCOMPARE(rig.requestedPaths(), QStringList{u"/file/aaaaaaa1"_s});
+    QCOMPARE(window.messages.shown, QStringList());
+    QCOMPARE(rig.receivedLists(), QStringList());
+    QVERIFY(!window.dialog().isVisible());
+    QVERIFY(addRunsAgain(rig, u"bbbbbbb1"_s));
+}
+
+void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice_data() {
+    QTest::addColumn<std::optional<FakeAgentOptions>>("agent");
+    QTest::addColumn<int>("timeoutMs");
+    // The lists the agent got after the first run, and after a second one.
+    QTest::addColumn<int>("received");
+    QTest::addColumn<int>("receivedAfterTwo");
+
+    FakeAgentOptions exits;
+    exits.mode = FakeAgentOptions::Mode::Exit;
+    FakeAgentOptions silent;
+    silent.mode = FakeAgentOptions::Mode::Silent;
+    FakeAgentOptions failing;
+    failing.mode = FakeAgentOptions::Mode::Error;
+    failing.errorMessage = u"磁盘空间不足"_s;
+
+    QTest::newRow("not on the bus") << std::optional<FakeAgentOptions>() << 20000 << 0 << 0;
+    QTest::newRow("replies with an error") << std::optional(failing) << 20000 << 1 << 2;
+    QTest::newRow("never replies") << std::optional(silent) << 500 << 1 << 2;
+    // Gone after the first call, so the second finds no agent.
+    QTest::newRow("exits in the middle of the call") << std::optional(exits) << 20000 << 1 << 1;
+}
+
+void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice() {
+    QFETCH(std::optional<FakeAgentOptions>, agent);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, received);
+    QFETCH(int, receivedAfterTwo);
+    Rig rig;
+    QVERIFY(startRig(rig, agent, std::chrono::milliseconds(timeoutMs)));
+    rig.server.serve("/file/aaaaaaa1", FixtureReply::page(pages::named(u"一"_s)));
+    RealWindow &window = *rig.window;
+    window.setCodes({u"aaaaaaa1"_s});
+
+    window.clickAdd();
+
+    QCOMPARE(window.messages.shown.size(), 1);
+    QVERIFY2(window.messages.shown.first().startsWith(u"提示|下载代理调用失败:"_s),
+             qPrintable(window.messages.shown.first()));
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!window.wiring->isBusy());
+
+    // A late answer, or none, sends nothing again; the next run sends once.
+    QTest::qWait(300);
+    QCOMPARE(rig.receivedLists().size(), received);
+    QVERIFY(addRunsAgain(rig, u"bbbbbbb1"_s));
+    QCOMPARE(window.messages.shown.size(), 2);
+    QCOMPARE(rig.receivedLists().size(), receivedAfterTwo);
+}
