@@ -6,6 +6,7 @@
 #include "filtering/findcodes.h"
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
+#include "main_window/window_commands.h"
 #include "paste_generator.h"
 
 #include <QApplication>
@@ -79,8 +80,10 @@ void uniqOnly(benchmark::State &state) {
 }
 
 // The whole command on a shown window, the repaint it causes included; the
-// paste that precedes it is not timed.
-void filterOnWindow(benchmark::State &state) {
+// paste that precedes it is not timed. `filter` is the command as the window
+// runs it (Text1 written once) or its steps on the plain view (Text1 written
+// at each step).
+void filterOnWindow(benchmark::State &state, void (*filter)(platform::MainView &)) {
     const QString &text = paste(state.range(0)).text;
     Form1 form;
     Form1View view(form);
@@ -90,10 +93,14 @@ void filterOnWindow(benchmark::State &state) {
         view.setInputText(text);
         QApplication::processEvents();
         state.ResumeTiming();
-        filtering::filter(view);
+        filter(view);
         QApplication::processEvents();
     }
     reportRate(state, text, view.countText().toLongLong());
+}
+
+void stepsOnWindow(platform::MainView &view) {
+    filtering::filter(view);
 }
 
 // Reading a pasted text of range(0) MB back out of Text1, as Filter does three times.
@@ -138,7 +145,15 @@ BENCHMARK(allThree)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(aeOnly)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(tfOnly)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(uniqOnly)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(filterOnWindow)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, main_window::filter)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(filterOnWindow, each_step_written, stepsOnWindow)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(readPaste)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(writeCodeList)
     ->Arg(10'000)

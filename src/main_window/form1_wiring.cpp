@@ -1,6 +1,5 @@
 #include "main_window/form1_wiring.h"
 
-#include "filtering/filter_command.h"
 #include "main_window/form1.h"
 #include "main_window/window_commands.h"
 
@@ -13,7 +12,7 @@ Form1Wiring::Form1Wiring(Form1 &form, const Form1Seams &seams)
     , m_guard(form) {
     bind(&Form1::pasteClicked, [this] { main_window::paste(m_view, m_seams.clipboard); });
     bind(&Form1::inputDoubleClicked, [this] { main_window::clear(m_view); });
-    bind(&Form1::filterClicked, [this] { filtering::filter(m_view); });
+    bind(&Form1::filterClicked, [this] { main_window::filter(m_view); });
     bind(&Form1::addClicked, [this] { add(); });
 }
 

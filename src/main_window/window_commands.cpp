@@ -1,5 +1,7 @@
 #include "main_window/window_commands.h"
 
+#include "filtering/filter_command.h"
+#include "main_window/held_input_view.h"
 #include "platform/clipboard.h"
 #include "platform/main_view.h"
 
@@ -30,6 +32,12 @@ void paste(platform::MainView &view, platform::Clipboard &clipboard) {
 
 void clear(platform::MainView &view) {
     runStep([&] { view.setInputText({}); });
+}
+
+void filter(platform::MainView &view) {
+    HeldInputView held(view);
+    filtering::filter(held);
+    runStep([&] { held.commit(); });
 }
 
 } // namespace main_window

@@ -2,6 +2,7 @@
 
 #include "../fakes/fake_main_view.h"
 #include "fake_clipboard.h"
+#include "filtering/filter_command.h"
 #include "main_window/window_commands.h"
 
 #include <QTest>
@@ -132,4 +133,47 @@ void TestWindowCommands::clearSwallowsAFailingBox() {
     main_window::clear(view);
     QCOMPARE(view.text1(), u"old text"_s);
     QVERIFY(view.command2Enabled());
+}
+
+void TestWindowCommands::filterWritesTheInputOnce_data() {
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<bool>("addEnabled");
+
+    QTest::newRow("codes with repeats")
+        << u"看 abcdefgh，t1234567ab 和 ABCDEFGH abcdefgh"_s << false;
+    QTest::newRow("no code keeps Add enabled") << u"没有代码"_s << true;
+    QTest::newRow("empty input") << QString() << false;
+}
+
+void TestWindowCommands::filterWritesTheInputOnce() {
+    QFETCH(QString, text1);
+    QFETCH(bool, addEnabled);
+
+    // The command's own steps, as a reference for what the window must end with.
+    FakeMainView reference;
+    fillWindow(reference, addEnabled);
+    reference.setText1(text1);
+    filtering::filter(reference);
+
+    FakeMainView view;
+    fillWindow(view, addEnabled);
+    view.setText1(text1);
+    main_window::filter(view);
+
+    QCOMPARE(view.argumentsOf(u"setInputText"_s), QStringList{reference.text1()});
+    QCOMPARE(view.argumentsOf(u"inputText"_s).size(), 1);
+    QCOMPARE(view.text1(), reference.text1());
+    QCOMPARE(view.text2(), reference.text2());
+    QCOMPARE(view.text3(), reference.text3());
+    QCOMPARE(view.command2Enabled(), reference.command2Enabled());
+}
+
+void TestWindowCommands::filterKeepsThePasteWhenTheWriteFails() {
+    FakeMainView view;
+    fillWindow(view, false);
+    view.setText1(u"abcdefgh abcdefgi"_s);
+    view.failOn(u"setInputText"_s);
+    main_window::filter(view);
+    QCOMPARE(view.text1(), u"abcdefgh abcdefgi"_s);
+    QCOMPARE(view.text2(), u"2"_s);
 }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-/// Paste and Clear over a fake window and clipboard.
+/// Paste, Clear and the window's Filter over a fake window and clipboard.
 class TestWindowCommands : public QObject {
     Q_OBJECT
 
@@ -14,4 +14,7 @@ private Q_SLOTS:
     void clearEmptiesTheInputOnly_data();
     void clearEmptiesTheInputOnly();
     void clearSwallowsAFailingBox();
+    void filterWritesTheInputOnce_data();
+    void filterWritesTheInputOnce();
+    void filterKeepsThePasteWhenTheWriteFails();
 };
