@@ -29,10 +29,21 @@ void checkShapes(const std::optional<QString> &raw, const QRegularExpression &sh
     }
 }
 
-void checkSameMatches(const QString &text, QStringView pattern) {
-    const platform::RegexOptions options{.ignoreCase = false, .global = true};
-    const auto scanner = filtering::codeScanningEngines().create(pattern.toString(), options);
-    const auto regex = platform::defaultRegexEngines().create(pattern.toString(), options);
+// The scanner and the regular expression for one code pattern, made once:
+// compiling the pattern for every input would take most of the run.
+struct EnginePair {
+    explicit EnginePair(QStringView pattern)
+        : scanner(filtering::codeScanningEngines().create(pattern.toString(), options))
+        , regex(platform::defaultRegexEngines().create(pattern.toString(), options)) {}
+
+    static constexpr platform::RegexOptions options{.ignoreCase = false, .global = true};
+    std::unique_ptr<platform::RegexEngine> scanner;
+    std::unique_ptr<platform::RegexEngine> regex;
+};
+
+void checkSameMatches(const QString &text, const EnginePair &engines) {
+    const auto &scanner = engines.scanner;
+    const auto &regex = engines.regex;
     QList<platform::RegexSpan> expected;
     try {
         expected = regex->matchSpans(text);
@@ -71,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (anyList.size() > text.size())
         fuzzFailure("uniqcodes made the text longer");
 
-    checkSameMatches(text, filtering::kAeCodePattern);
-    checkSameMatches(text, filtering::kTfCodePattern);
+    static const EnginePair aeEngines(filtering::kAeCodePattern);
+    static const EnginePair tfEngines(filtering::kTfCodePattern);
+    checkSameMatches(text, aeEngines);
+    checkSameMatches(text, tfEngines);
     return 0;
 }
