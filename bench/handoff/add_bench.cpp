@@ -7,7 +7,6 @@
 #include "platform/batch_progress.h"
 #include "platform/download_agent.h"
 #include "platform/main_view.h"
-#include "platform/message_box.h"
 #include "platform/network/qt_http_client.h"
 
 #include <QCoreApplication>
@@ -46,12 +45,6 @@ public:
     void lookingUp(qint64, const QString &) override {}
     bool stopRequested() const override { return false; }
     void end() override {}
-};
-
-class CountingMessageBox final : public platform::MessageBox {
-public:
-    void information(const QString &, const QString &) override { ++shown; }
-    int shown = 0;
 };
 
 /// Takes every list and answers at once, so the bus is not measured.
@@ -96,7 +89,7 @@ lookup::LookupSettings settingsFor(const bench::BenchHttpServer &server) {
 
 void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
-    CountingMessageBox messages;
+    bench::CountingMessageBox messages;
     const QStringList codes = bench::benchCodes(codeCount);
     for (auto _ : state) {
         const bench::LookupTally tally =
@@ -109,7 +102,7 @@ void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
 
 void BM_add(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
-    CountingMessageBox messages;
+    bench::CountingMessageBox messages;
     SilentProgress progress;
     AcceptingAgents agents;
     MemoryView view;

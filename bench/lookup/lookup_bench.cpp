@@ -3,7 +3,6 @@
 
 #include "lookup/bench_http_server.h"
 #include "lookup/lookup_loop.h"
-#include "platform/message_box.h"
 #include "platform/network/qt_http_client.h"
 
 #include <QCoreApplication>
@@ -14,12 +13,6 @@
 namespace {
 
 constexpr int lookups = 1000;
-
-class CountingMessageBox final : public platform::MessageBox {
-public:
-    void information(const QString &, const QString &) override { ++shown; }
-    int shown = 0;
-};
 
 struct Figures {
     double getnameMs = 0;
@@ -35,7 +28,7 @@ void keepBest(double &slot, double value) {
 
 void BM_getname(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
-    CountingMessageBox messages;
+    bench::CountingMessageBox messages;
     const lookup::LookupSettings settings{.pageRoot = QString::fromStdString(server->root()),
                                           .timeout = std::chrono::milliseconds(50000)};
     const QStringList codes = bench::benchCodes(lookups);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/file_name_lookup.h"
+#include "platform/message_box.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,13 @@
 #include <optional>
 
 namespace bench {
+
+/// Counts the boxes a run would have shown; a fast run shows none.
+class CountingMessageBox final : public platform::MessageBox {
+public:
+    void information(const QString &, const QString &) override { ++shown; }
+    int shown = 0;
+};
 
 /// `count` distinct share-code-like texts.
 QStringList benchCodes(int count);
