@@ -16,13 +16,7 @@ namespace {
 QString boundaryText(quint32 seed, qsizetype length) {
     static const QString alphabet =
         u"abcdeftx0139_AF \r\n中，ａ１\0"_s + QChar(0xD800) + QChar(0xDC00) + u"😀"_s;
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> index(0, alphabet.size() - 1);
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text += alphabet[index(random)];
-    return text;
+    return randomText(alphabet, seed, length);
 }
 
 using Spans = QList<platform::RegexSpan>;

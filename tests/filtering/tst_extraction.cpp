@@ -24,13 +24,7 @@ QStringList plainCaptures(const QString &pattern, const QString &text) {
 // Dense random text over the characters that matter at code boundaries.
 QString denseText(quint32 seed, qsizetype length) {
     static const QString alphabet = u"abcdeftx0139_AF :\r\n中，"_s;
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> index(0, alphabet.size() - 1);
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text += alphabet[index(random)];
-    return text;
+    return randomText(alphabet, seed, length);
 }
 
 // Whether `lines` holds every one of `codes`, in their order.
