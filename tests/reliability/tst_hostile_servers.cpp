@@ -108,9 +108,10 @@ void HostileServersTest::lookupSurvivesEachServer_data() {
         << FixtureReply::conflictingLengths(namePage) << named << QString() << QString();
     QTest::newRow("garbage status line")
         << FixtureReply::garbageStatusLine() << none << anyFailure << QString();
+    // A very long header line and many short ones are valid answers: Qt reads
+    // them, slowly under the sanitizers, and the page is whole.
     QTest::newRow("header line of 1 MiB")
-        << FixtureReply::longHeaderLine(namePage, mebibyte) << none << anyFailure << QString();
-    // Many short header lines are a valid answer.
+        << FixtureReply::longHeaderLine(namePage, mebibyte) << named << QString() << QString();
     QTest::newRow("10000 header lines")
         << FixtureReply::manyHeaderLines(namePage, 10000) << named << QString() << QString();
 }
@@ -124,8 +125,11 @@ void HostileServersTest::lookupSurvivesEachServer() {
     m_server->serve("/file/next", FixtureReply::page(namePage));
     FakeMessageBox box;
 
-    const LookupResult got =
-        lookup::getname(u"aB3x9"_s, settingsFor(*m_server, 300), {.http = m_http, .messages = box});
+    // A short time-out only where one is expected: a loaded machine must not
+    // turn a slow but valid answer into one.
+    const int timeout = message == timedOut ? 300 : 10000;
+    const LookupResult got = lookup::getname(u"aB3x9"_s, settingsFor(*m_server, timeout),
+                                             {.http = m_http, .messages = box});
 
     // Whatever the server did, the next lookup starts afresh and works.
     FakeMessageBox nextBox;

@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 constexpr int maxRedirects = 10;
+constexpr qint64 readBufferSize = 1024 * 1024;
 
 HttpFailure failure(HttpFailureKind kind, const QString &description) {
     return HttpFailure{.kind = kind, .description = description};
@@ -99,6 +100,9 @@ HttpOutcome QtHttpClient::send(const HttpRequest &request) {
     const QByteArray verb = request.method == HttpMethod::Get ? "GET" : "POST";
     std::unique_ptr<QNetworkReply> reply(
         m_manager.sendCustomRequest(networkRequest(url, request), verb, request.body));
+    // Qt's network thread otherwise buffers whatever arrives while this thread
+    // is busy; bounded, the body's size check sees every byte before more come.
+    reply->setReadBufferSize(readBufferSize);
     m_reply = reply.get();
     m_stop = Stop::None;
     HttpOutcome result = wait(*reply, request);
