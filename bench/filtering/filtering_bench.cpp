@@ -142,9 +142,9 @@ void writeCodeList(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(allThree)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(aeOnly)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(tfOnly)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(uniqOnly)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(aeOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(tfOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(uniqOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, main_window::filter)
     ->Arg(1)
     ->Arg(10)

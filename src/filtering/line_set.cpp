@@ -4,6 +4,70 @@
 
 namespace filtering {
 
+namespace {
+
+// The place of a key in a table of `mask` + 1 slots: the high bits of a
+// multiplicative hash, which spread keys that differ only in their low digits.
+std::size_t slotOf(std::uint64_t key, std::size_t mask) {
+    return std::size_t((key * 0x9e3779b97f4a7c15u) >> 32) & mask;
+}
+
+} // namespace
+
+bool LineSet::insert(QStringView line) {
+    if (const std::optional<std::uint64_t> key = packed(line))
+        return insertPacked(*key);
+    return insertText(line);
+}
+
+std::optional<std::uint64_t> LineSet::packed(QStringView line) {
+    // Lower-case letters and digits in base 37, digit 0 unused, so that lines
+    // of different lengths differ too: 37^12 is below 2^63, and no key is 0.
+    constexpr qsizetype maxLength = 12;
+    if (line.isEmpty() || line.size() > maxLength)
+        return std::nullopt;
+    std::uint64_t key = 0;
+    for (const QChar unit : line) {
+        const char16_t c = unit.unicode();
+        std::uint64_t digit;
+        if (c >= u'0' && c <= u'9')
+            digit = 1 + (c - u'0');
+        else if (c >= u'a' && c <= u'z')
+            digit = 11 + (c - u'a');
+        else
+            return std::nullopt;
+        key = key * 37 + digit;
+    }
+    return key;
+}
+
+bool LineSet::insertPacked(std::uint64_t key) {
+    const std::size_t mask = m_keys.size() - 1;
+    std::size_t at = slotOf(key, mask);
+    for (; m_keys[at] != 0; at = (at + 1) & mask)
+        if (m_keys[at] == key)
+            return false;
+    m_keys[at] = key;
+    // At most half full, so that probes stay short.
+    if (++m_keyCount * 2 > m_keys.size())
+        growPacked();
+    return true;
+}
+
+void LineSet::growPacked() {
+    std::vector<std::uint64_t> old(m_keys.size() * 4, 0);
+    old.swap(m_keys);
+    const std::size_t mask = m_keys.size() - 1;
+    for (const std::uint64_t key : old) {
+        if (key == 0)
+            continue;
+        std::size_t at = slotOf(key, mask);
+        while (m_keys[at] != 0)
+            at = (at + 1) & mask;
+        m_keys[at] = key;
+    }
+}
+
 std::uint64_t LineSet::hashOf(QStringView line) {
     // FNV-1a over the code units, then mixed so that the low bits spread.
     std::uint64_t hash = 0xcbf29ce484222325u;
@@ -12,7 +76,7 @@ std::uint64_t LineSet::hashOf(QStringView line) {
     return hash ^ (hash >> 29);
 }
 
-bool LineSet::insert(QStringView line) {
+bool LineSet::insertText(QStringView line) {
     const std::uint64_t hash = hashOf(line);
     const std::uint32_t tag = std::uint32_t(hash >> 32);
     const std::size_t mask = m_slots.size() - 1;
@@ -28,13 +92,13 @@ bool LineSet::insert(QStringView line) {
     m_lines.push_back(line);
     // At most half full, so that probes stay short.
     if (m_lines.size() * 2 > m_slots.size())
-        grow();
+        growText();
     else
         place(hash, std::uint32_t(m_lines.size()));
     return true;
 }
 
-void LineSet::grow() {
+void LineSet::growText() {
     m_slots.assign(m_slots.size() * 4, Slot{});
     for (std::size_t i = 0; i < m_lines.size(); ++i)
         place(hashOf(m_lines[i]), std::uint32_t(i + 1));

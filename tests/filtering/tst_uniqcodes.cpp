@@ -66,15 +66,23 @@ void TestUniqcodes::joinsIsrefashLines() {
 void TestUniqcodes::longListsKeepFirstOccurrences_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("distinct");
+    // Beside code-shaped lines, lines too long or with other characters, which
+    // the set keeps by their text rather than as numbers.
+    QTest::addColumn<bool>("mixedShapes");
 
-    QTest::newRow("few distinct") << 200'000 << 50;
-    QTest::newRow("mostly distinct") << 300'000 << 250'000;
+    QTest::newRow("few distinct") << 200'000 << 50 << false;
+    QTest::newRow("mostly distinct") << 300'000 << 250'000 << false;
+    QTest::newRow("mostly distinct, mixed shapes") << 300'000 << 250'000 << true;
 }
 
 // Against the plain rule, over enough lines for the set to grow many times.
 void TestUniqcodes::longListsKeepFirstOccurrences() {
     QFETCH(int, lines);
     QFETCH(int, distinct);
+    QFETCH(bool, mixedShapes);
+    const QStringList shapes = mixedShapes
+                                   ? QStringList{u"c%1"_s, u"C%1"_s, u"c%1中"_s, u"c%1abcdef"_s}
+                                   : QStringList{u"c%1"_s, u"C%1"_s, u"c%1"_s};
     std::mt19937 random(3);
     std::uniform_int_distribution<int> pick(0, distinct - 1);
     QStringList input;
@@ -82,7 +90,7 @@ void TestUniqcodes::longListsKeepFirstOccurrences() {
     QSet<QString> seen;
     for (int i = 0; i < lines; ++i) {
         const int n = pick(random);
-        const QString line = (n % 3 ? u"c%1"_s : u"C%1"_s).arg(n, 7, 36, QChar(u'0'));
+        const QString line = shapes.at(n % shapes.size()).arg(n, 7, 36, QChar(u'0'));
         input.append(line);
         if (!seen.contains(line.toCaseFolded())) {
             seen.insert(line.toCaseFolded());
