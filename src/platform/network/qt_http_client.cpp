@@ -1,5 +1,6 @@
 #include "platform/network/qt_http_client.h"
 
+#include <QByteArrayList>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -126,7 +127,20 @@ void QtHttpClient::abort() {
 }
 
 HttpOutcome QtHttpClient::wait(QNetworkReply &reply, const HttpRequest &request) {
-    QByteArray body;
+    // The body in the pieces it came in, joined once it is complete: taking a
+    // piece in never copies or frees the ones before it, so the memory held
+    // stays at what has arrived.
+    QByteArrayList pieces;
+    qint64 received = 0;
+    const auto takeIn = [&] {
+        if (received + reply.bytesAvailable() > request.maxBodySize)
+            return false;
+        QByteArray piece = reply.readAll();
+        received += piece.size();
+        if (!piece.isEmpty())
+            pieces.append(std::move(piece));
+        return true;
+    };
     const auto stopTooLarge = [&] {
         m_stop = Stop::TooLarge;
         reply.abort();
@@ -136,20 +150,11 @@ HttpOutcome QtHttpClient::wait(QNetworkReply &reply, const HttpRequest &request)
         if (reply.header(QNetworkRequest::ContentLengthHeader).toLongLong() > request.maxBodySize)
             stopTooLarge();
     });
-    // Read as the body arrives, so that an oversized one is cut off early,
-    // before it is taken in: the buffer never grows past the limit.
+    // Read as the body arrives, so that an oversized one is cut off before it
+    // is taken in.
     QObject::connect(&reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (!reply.isOpen())
-            return;
-        const qint64 needed = body.size() + reply.bytesAvailable();
-        if (needed > request.maxBodySize) {
+        if (reply.isOpen() && !takeIn())
             stopTooLarge();
-            return;
-        }
-        // Doubling as usual, but never past the limit itself.
-        if (needed > body.capacity())
-            body.reserve(std::min(std::max(needed, 2 * body.capacity()), request.maxBodySize));
-        body += reply.readAll();
     });
     QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply.isFinished())
@@ -159,15 +164,13 @@ HttpOutcome QtHttpClient::wait(QNetworkReply &reply, const HttpRequest &request)
         m_stop = Stop::Aborted;
         reply.abort();
     }
-    if (m_stop == Stop::None && reply.isOpen()) {
-        if (body.size() + reply.bytesAvailable() > request.maxBodySize)
-            m_stop = Stop::TooLarge;
-        else
-            body += reply.readAll();
-    }
+    if (m_stop == Stop::None && reply.isOpen() && !takeIn())
+        m_stop = Stop::TooLarge;
     if (m_stop == Stop::TooLarge)
         return failure(HttpFailureKind::TooLarge,
                        u"页面超过 "_s + sizeText(request.maxBodySize) + u"，已放弃读取"_s);
+    QByteArray body = pieces.size() == 1 ? pieces.first() : pieces.join();
+    pieces.clear();
     return outcome(reply, request, std::move(body));
 }
 
