@@ -36,7 +36,20 @@ set(PINDREL_PACKAGE_MAINTAINER "Pindrel maintainers <maintainers@pindrel.invalid
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml @ONLY)
 
+# The installed program: its GOT read-only once it is loaded (-z relro with
+# -z now, which binds every symbol at start), and no RUNPATH, since Qt's
+# project set-up adds $ORIGIN paths for libraries that Pindrel does not install.
+target_link_options(pindrel PRIVATE LINKER:-z,relro LINKER:-z,now)
+set_target_properties(pindrel PROPERTIES INSTALL_RPATH "")
 install(TARGETS pindrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A plain strip (cpack, cmake --install --strip) keeps the compiler's .comment
+# and the .note section; drop them as Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:pindrel>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PINDREL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml
