@@ -30,7 +30,9 @@ target_link_libraries(pindrel_main_window PRIVATE pindrel_app_version)
 set(PINDREL_APP_ID "org.pindrel.pindrel")
 set(PINDREL_SCREENSHOT_URL "https://pindrel.invalid/screenshot.png" CACHE STRING
     "Web address of docs/screenshot.png as published, for software centres")
-set(PINDREL_PACKAGE_MAINTAINER "Pindrel maintainers <maintainers@pindrel.invalid>" CACHE STRING
+# The project's own address, the one its commits are made under.
+set(PINDREL_PACKAGE_MAINTAINER
+    "The Pindrel developers <maintainers@users.noreply.c-seed-3b5f3045.example>" CACHE STRING
     "The Debian package's Maintainer field")
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml.in
