@@ -35,8 +35,45 @@ set(PINDREL_PACKAGE_MAINTAINER
     "The Pindrel developers <maintainers@users.noreply.c-seed-3b5f3045.example>" CACHE STRING
     "The Debian package's Maintainer field")
 
+# The newest entry of packaging/changelog names the package's revision of this
+# version and the release's date, which the metainfo and the man page show.
+set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} newest_entry LIMIT_COUNT 1)
+if(NOT newest_entry MATCHES "^pindrel \\(${PROJECT_VERSION}-([0-9]+)\\) ")
+  message(FATAL_ERROR "packaging/changelog: the newest entry is not for version "
+                      "${PROJECT_VERSION}; add one for it")
+endif()
+set(PINDREL_PACKAGE_REVISION ${CMAKE_MATCH_1})
+# Its trailer's date, as in "Tue, 22 Dec 2026 00:00:00 +0000", as 2026-12-22.
+file(STRINGS ${changelog} newest_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT newest_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9]+) ")
+  message(FATAL_ERROR "packaging/changelog: no date in the newest entry's trailer "
+                      "\"${newest_trailer}\"")
+endif()
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+math(EXPR day "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
+string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
+set(PINDREL_RELEASE_DATE ${year}-${month}-${day})
+
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/pindrel.1.in ${CMAKE_BINARY_DIR}/packaging/pindrel.1
+               @ONLY)
+
+# The man page and the changelog go compressed, as Debian wants them: at the
+# highest level and with no name or time in the gzip header, so that the same
+# text gives the same bytes.
+function(pindrel_gzip input output)
+  execute_process(COMMAND gzip -9 --no-name --stdout ${input} OUTPUT_FILE ${output}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+pindrel_gzip(${CMAKE_BINARY_DIR}/packaging/pindrel.1 ${CMAKE_BINARY_DIR}/packaging/pindrel.1.gz)
+pindrel_gzip(${changelog} ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 
 # The installed program: its GOT read-only once it is loaded (-z relro with
 # -z now, which binds every symbol at start), and no RUNPATH, since Qt's
@@ -56,6 +93,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PINDREL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/pindrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence and the package's history, where Debian looks for them. The
+# revision makes this an upstream version packaged, so the history is the
+# package's own changelog.Debian.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME changelog.Debian.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pindrel)
 
 # The window's own icon images, under the name the .desktop file gives.
 set(icons ${PROJECT_SOURCE_DIR}/src/main_window/icons)
@@ -79,6 +125,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/download-agent.xml
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pindrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${PINDREL_PACKAGE_REVISION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "picks share codes out of pasted text and downloads them in one batch")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD-DIR SCRATCH-DIR FILE-LIST VERSION
 # Builds the Debian package with CPack into a scratch directory and checks its
-# name, version, dependencies and file list.
+# name, version, dependencies and file list, the linking of its program, and
+# that its copyright file and changelog are the ones Debian reads.
 set -euo pipefail
 build=$1 scratch=$2 expected=$3 version=$4
 rm -rf "$scratch"
@@ -39,4 +40,22 @@ awk '$1 ~ /^-/ { print $6 }' <<<"$contents" | sed 's|^\./usr/||' | LC_ALL=C sort
 diff -u "$expected" "$scratch/files.txt" || fail "the package's files differ from $expected"
 grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/pindrel$' <<<"$contents" ||
   fail "usr/bin/pindrel is not an executable owned by root"
+
+unpacked=$scratch/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+program=$unpacked/usr/bin/pindrel
+dynamic=$(readelf --dynamic "$program")
+if grep -E '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then
+  fail "usr/bin/pindrel keeps a library search path"
+fi
+grep -qE '\(FLAGS\).*BIND_NOW' <<<"$dynamic" || fail "usr/bin/pindrel is not linked with -z now"
+readelf --program-headers "$program" | grep -q GNU_RELRO ||
+  fail "usr/bin/pindrel is not linked with -z relro"
+
+doc=$unpacked/usr/share/doc/pindrel
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "usr/share/doc/pindrel/copyright is not in the machine-readable format"
+gunzip --stdout "$doc/changelog.Debian.gz" >"$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -SVersion)" = "$version" ] ||
+  fail "the changelog's newest entry is not for $version"
 echo "$(basename "$deb") is complete"
