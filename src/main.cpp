@@ -15,6 +15,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     main_window::installQtChinese(app);
     QApplication::setWindowIcon(main_window::windowIcon());
+    // The desktop entry's name: task bars match the window to its launcher by it.
+    QApplication::setDesktopFileName(QStringLiteral("org.pindrel.pindrel"));
 
     Form1 form;
     platform::QtClipboard clipboard;
