@@ -30,6 +30,15 @@ target_link_libraries(pindrel_main_window PRIVATE pindrel_app_version)
 set(PINDREL_APP_ID "org.pindrel.pindrel")
 set(PINDREL_SCREENSHOT_URL "https://pindrel.invalid/screenshot.png" CACHE STRING
     "Web address of docs/screenshot.png as published, for software centres")
+set(PINDREL_SCREENSHOT_2X_URL "" CACHE STRING
+    "Web address of docs/screenshot@2x.png as published; empty: beside PINDREL_SCREENSHOT_URL")
+if(NOT PINDREL_SCREENSHOT_2X_URL)
+  if(NOT PINDREL_SCREENSHOT_URL MATCHES "\\.png$")
+    message(FATAL_ERROR "PINDREL_SCREENSHOT_URL does not end in .png, so the address of "
+                        "screenshot@2x.png beside it is unknown: set PINDREL_SCREENSHOT_2X_URL")
+  endif()
+  string(REGEX REPLACE "\\.png$" "@2x.png" PINDREL_SCREENSHOT_2X_URL ${PINDREL_SCREENSHOT_URL})
+endif()
 # The project's own address, the one its commits are made under.
 set(PINDREL_PACKAGE_MAINTAINER
     "The Pindrel developers <maintainers@users.noreply.c-seed-3b5f3045.example>" CACHE STRING
