@@ -5,6 +5,10 @@
 # Included by the top-level CMakeLists.txt after src/, whose targets it uses.
 
 include(GNUInstallDirs)
+# Directories that installing makes get one mode whatever the umask, so that
+# the package does not depend on who builds it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The version that the window title shows and the package carries: the
 # project's, written into a header so that both read it from one place.
