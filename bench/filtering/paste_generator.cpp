@@ -1,6 +1,7 @@
 #include "paste_generator.h"
 
 #include <array>
+#include <cstdint>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +34,16 @@ const std::array kPostal = {u"北京市海淀区中关村大街27号"_s, u"上�
 
 const std::array kCodeLead = {u" "_s, u"\r\n"_s, u"："_s, u"，"_s, u"("_s, u"/file/"_s, u"、"_s};
 const std::array kCodeTrail = {u" "_s, u"\r\n"_s, u"，"_s, u")"_s, u"。"_s, u"\n"_s, u" "_s};
+
+// The `index`th of `span` numbers in a scrambled order: the factor is prime and
+// does not divide `span`, so different indexes give different numbers.
+std::uint64_t scrambled(std::uint64_t index, std::uint64_t span) {
+    return (index * 2'654'435'761u) % span;
+}
+
+QString digitsOf(std::uint64_t number, int base, int length) {
+    return QString::number(number, base).rightJustified(length, u'0');
+}
 
 class Generator {
 public:
@@ -150,6 +161,39 @@ private:
 
 Paste generatePaste(qsizetype utf8Bytes, quint32 seed, double repeatShare) {
     return Generator(seed, repeatShare).run(utf8Bytes);
+}
+
+Paste generateParagraph(qsizetype utf8Bytes, quint32 seed) {
+    Paste paste = generatePaste(utf8Bytes, seed);
+    paste.text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
+    return paste;
+}
+
+QString generateUnbrokenLine(qsizetype utf8Bytes, quint32 seed) {
+    static const QString alphabet = u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    QString line = u"abcdefght1abcdef01"_s;
+    line.reserve(utf8Bytes);
+    while (line.size() < utf8Bytes)
+        line += alphabet[pick(random)];
+    return line;
+}
+
+QString generateDistinctCodes(qsizetype count, quint32 seed) {
+    std::mt19937 random(seed);
+    std::bernoulli_distribution isAe(0.6);
+    QString text;
+    text.reserve(count * 12);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (isAe(random))
+            text += QChar(char16_t(u'a' + i % 5)) + digitsOf(scrambled(i, 78'364'164'096u), 36, 7);
+        else
+            text += QChar(i % 2 ? u't' : u'f') + QChar(char16_t(u'0' + i % 10)) +
+                    digitsOf(scrambled(i, 4'294'967'296u), 16, 8);
+        text += u"\r\n"_s;
+    }
+    return text;
 }
 
 qsizetype utf8Size(QStringView text) {

@@ -22,6 +22,19 @@ struct Paste {
 /// same text.
 Paste generatePaste(qsizetype utf8Bytes, quint32 seed = 1, double repeatShare = 0.3);
 
+/// The same text as generatePaste() with every line break made a space: one
+/// paragraph of `utf8Bytes` or a little more.
+Paste generateParagraph(qsizetype utf8Bytes, quint32 seed = 1);
+
+/// One run of lower-case letters and digits without a space or any other place
+/// where a line may break, as a pasted dump of glued codes or a checksum list
+/// is; a code of each kind at its very start.
+QString generateUnbrokenLine(qsizetype utf8Bytes, quint32 seed = 1);
+
+/// `count` different codes, 60 % a-e codes of 8 characters, the rest t/f codes
+/// of 10, one a line with CR LF, in random order.
+QString generateDistinctCodes(qsizetype count, quint32 seed = 1);
+
 /// The number of bytes of `text` as UTF-8 (a lone surrogate counted as 3).
 qsizetype utf8Size(QStringView text);
 

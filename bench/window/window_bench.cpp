@@ -1,0 +1,241 @@
+// Figures for the real window on every shape of paste: ordinary forum text of
+// 1, 10 and 100 MB (as UTF-8), one paragraph and one unbroken line of 1 and
+// 10 MB, and a million different codes. Each repetition first times the floor,
+// a plain QPlainTextEdit of Text1's size taking the same text, then Paste and
+// Filter clicked on a fresh window, each with the repaint it causes; the
+// ratios to the floor are printed beside them. The 100 MB case also reports
+// the memory that Paste and Filter add to the process at their peak.
+//
+// A plain box lays a long line out at a cost that grows with the square of
+// its length, so the floor of the line shapes is left out (0 in the table).
+//
+// QT_QPA_PLATFORM picks the platform (offscreen unless set); the run with
+// assistive technology on is bench/window/accessibility_bench.sh.
+
+#include "main_window/form1.h"
+#include "main_window/form1_wiring.h"
+#include "main_window/inert_seams.h"
+#include "paste_generator.h"
+#include "platform/message_box.h"
+#include "platform/widgets/qt_clipboard.h"
+#include "reliability/peak_memory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype kMegabyte = 1'000'000;
+constexpr double kMebibyte = 1024.0 * 1024.0;
+
+class CountingMessages final : public platform::MessageBox {
+public:
+    int shown = 0;
+    void information(const QString &, const QString &) override { ++shown; }
+};
+
+/// The window as main() builds it, with the platform's clipboard; the
+/// network, the progress dialog and the agent do nothing.
+struct Window {
+    Form1 form;
+    platform::QtClipboard clipboard;
+    CountingMessages messages;
+    NoNetwork network;
+    NoProgress progress;
+    SilentAgents agents;
+    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}, {}}};
+
+    Window() {
+        form.show();
+        QApplication::processEvents();
+    }
+};
+
+// Milliseconds that `action` takes, the events it leaves queued (the repaint
+// among them) handled. Memory freed before is given back to the system first,
+// so that every action finds the heap as a new process would, whatever ran
+// before it.
+double millisecondsOf(const std::function<void()> &action) {
+    malloc_trim(0);
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The memory that `action` adds to the process at its peak, in MiB.
+double addedMebibytes(const std::function<void()> &action) {
+    malloc_trim(0);
+    peak_memory::reset();
+    const qint64 before = peak_memory::bytes();
+    action();
+    return double(peak_memory::bytes() - before) / kMebibyte;
+}
+
+// A plain box of Text1's size and scroll bar, so that a scroll bar appearing
+// halfway costs the floor nothing that Text1 does not pay.
+double floorMilliseconds(const QString &text) {
+    QPlainTextEdit box;
+    box.setGeometry(Form1().text1()->geometry());
+    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box.show();
+    QApplication::processEvents();
+    return millisecondsOf([&] { box.setPlainText(text); });
+}
+
+void doubleClick(QPlainTextEdit *box) {
+    QWidget *window = box->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       box->viewport()->mapTo(window, QPoint(10, 10)));
+}
+
+struct Shape {
+    QString (*make)(qsizetype megabytes);
+    bool hasFloor = true;
+    bool withMemory = false;
+};
+
+QString forumText(qsizetype megabytes) {
+    return pastegen::generatePaste(megabytes * kMegabyte, 2026).text;
+}
+QString paragraph(qsizetype megabytes) {
+    return pastegen::generateParagraph(megabytes * kMegabyte, 2026).text;
+}
+QString unbrokenLine(qsizetype megabytes) {
+    return pastegen::generateUnbrokenLine(megabytes * kMegabyte, 2026);
+}
+// A million whatever the size asked for.
+QString millionCodes(qsizetype) {
+    return pastegen::generateDistinctCodes(1'000'000, 2026);
+}
+
+// Each text is made once and kept for the whole run.
+const QString &textOf(const Shape &shape, qsizetype megabytes) {
+    static QMap<std::pair<void *, qsizetype>, QString> texts;
+    const auto key = std::pair(reinterpret_cast<void *>(shape.make), megabytes);
+    auto it = texts.find(key);
+    if (it == texts.end())
+        it = texts.insert(key, shape.make(megabytes));
+    return *it;
+}
+
+void pasteAndFilter(benchmark::State &state, Shape shape) {
+    const QString &text = textOf(shape, state.range(0));
+    double floorMs = 0, pasteMs = 0, filterMs = 0, pasteMiB = 0, filterMiB = 0;
+    QString count;
+    for (auto _ : state) {
+        floorMs = shape.hasFloor ? floorMilliseconds(text) : 0;
+        Window window;
+        QGuiApplication::clipboard()->setText(text);
+        const auto paste = [&] {
+            pasteMs = millisecondsOf([&] { window.form.command3()->click(); });
+        };
+        const auto filter = [&] {
+            filterMs = millisecondsOf([&] { window.form.command1()->click(); });
+        };
+        if (shape.withMemory) {
+            pasteMiB = addedMebibytes(paste);
+            filterMiB = addedMebibytes(filter);
+        } else {
+            paste();
+            filter();
+        }
+        state.SetIterationTime((pasteMs + filterMs) / 1000);
+        count = window.form.text2()->text();
+        QGuiApplication::clipboard()->clear();
+    }
+    state.counters["floor_ms"] = floorMs;
+    state.counters["paste_ms"] = pasteMs;
+    state.counters["filter_ms"] = filterMs;
+    if (shape.hasFloor) {
+        state.counters["paste_x"] = pasteMs / floorMs;
+        state.counters["filter_x"] = filterMs / floorMs;
+        state.counters["both_x"] = (pasteMs + filterMs) / floorMs;
+    }
+    if (shape.withMemory) {
+        state.counters["paste_MiB"] = pasteMiB;
+        state.counters["filter_MiB"] = filterMiB;
+    }
+    state.counters["codes"] = count.toDouble();
+    state.counters["MB"] = double(pastegen::utf8Size(text)) / double(kMegabyte);
+}
+
+// The double-click and Add on a long line too: the double-click empties a
+// pasted line; Add runs over the list that Filter made of it.
+void everyCommandOnALine(benchmark::State &state, Shape shape) {
+    const QString &text = textOf(shape, state.range(0));
+    double pasteMs = 0, clearMs = 0, filterMs = 0, addMs = 0;
+    for (auto _ : state) {
+        Window window;
+        QGuiApplication::clipboard()->setText(text);
+        pasteMs = millisecondsOf([&] { window.form.command3()->click(); });
+        clearMs = millisecondsOf([&] { doubleClick(window.form.text1()); });
+        window.form.command3()->click();
+        filterMs = millisecondsOf([&] { window.form.command1()->click(); });
+        addMs = millisecondsOf([&] { window.form.command2()->click(); });
+        state.SetIterationTime((pasteMs + clearMs + filterMs + addMs) / 1000);
+        QGuiApplication::clipboard()->clear();
+    }
+    state.counters["paste_ms"] = pasteMs;
+    state.counters["clear_ms"] = clearMs;
+    state.counters["filter_ms"] = filterMs;
+    state.counters["add_ms"] = addMs;
+}
+
+void registerAll() {
+    const Shape forum{forumText};
+    const Shape forumWithMemory{forumText, true, true};
+    const Shape line{unbrokenLine, false};
+    const Shape para{paragraph, false};
+    const Shape codes{millionCodes};
+    const auto add = [](const char *name, auto function, Shape shape, qsizetype megabytes,
+                        int repetitions) {
+        benchmark::RegisterBenchmark(name, function, shape)
+            ->Arg(megabytes)
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("forum_text", pasteAndFilter, forum, 1, 9);
+    add("forum_text", pasteAndFilter, forum, 5, 5);
+    add("forum_text", pasteAndFilter, forum, 10, 5);
+    add("forum_text", pasteAndFilter, forumWithMemory, 100, 3);
+    add("unbroken_line", pasteAndFilter, line, 1, 5);
+    add("unbroken_line", pasteAndFilter, line, 10, 3);
+    add("paragraph", pasteAndFilter, para, 1, 5);
+    add("paragraph", pasteAndFilter, para, 10, 3);
+    add("million_codes", pasteAndFilter, codes, 1, 5);
+    add("every_command_on_unbroken_line", everyCommandOnALine, line, 10, 3);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // The window needs a display; the offscreen platform serves unless one is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
