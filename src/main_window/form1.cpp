@@ -1,6 +1,7 @@
 #include "main_window/form1.h"
 
 #include "app_version.h"
+#include "main_window/long_line_layout.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -26,6 +27,8 @@ QRect fromTwips(int left, int top, int width, int height) {
 
 QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString &accessibleName) {
     auto *box = new QPlainTextEdit(parent);
+    // Long pasted lines are laid out only as far as they are shown.
+    main_window::LongLineLayout::install(*box);
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

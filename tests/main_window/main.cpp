@@ -2,6 +2,7 @@
 #include "tst_form1.h"
 #include "tst_form1_view.h"
 #include "tst_input_guard.h"
+#include "tst_long_line_layout.h"
 #include "tst_window_commands.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     failed += runTest<TestForm1View>(argc, argv);
     failed += runTest<TestWindowCommands>(argc, argv);
     failed += runTest<TestInputGuard>(argc, argv);
+    failed += runTest<TestLongLineLayout>(argc, argv);
     // Last: it leaves Qt's Chinese texts installed.
     failed += runTest<TestAppSetup>(argc, argv);
     return failed;
