@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -52,12 +53,16 @@ void filter(platform::MainView &view, const platform::RegexEngineFactory &engine
     // Values that a failed step leaves unset make the steps that need them fail
     // too, so an unread Text1 is never overwritten.
     std::optional<QString> padded;
-    runStep([&] { padded = u' ' + view.inputText() + u' '; });
+    runStep([&] { padded = view.inputTextBetween(u' ', u' '); });
 
     runStep([&] {
-        const std::optional<QString> aeCodes = findcodes::getcodes_ae(padded.value(), engines);
+        std::optional<QString> aeCodes = findcodes::getcodes_ae(padded.value(), engines);
         const std::optional<QString> tfCodes = findcodes::getcodes_tf(padded.value(), engines);
-        view.setInputText(aeCodes.value_or(QString()) + tfCodes.value_or(QString()));
+        // The padded text is as long as the paste; the joined text needs its memory.
+        padded.reset();
+        QString joined = std::move(aeCodes).value_or(QString());
+        joined += tfCodes.value_or(QString());
+        view.setInputText(joined);
     });
 
     runStep([&] { view.setInputText(findcodes::uniqcodes(view.inputText())); });

@@ -9,14 +9,41 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// toPlainText() would turn no-break spaces into spaces; the raw text keeps
-// every character and marks each paragraph break with U+2029.
-QString boxText(const QPlainTextEdit &box) {
-    return box.document()->toRawText().replace(QChar::ParagraphSeparator, u"\r\n"_s);
+// The box's text with CR LF between lines, between `before` and `after` when
+// given. toPlainText() would turn no-break spaces into spaces; the raw text
+// keeps every character and marks each paragraph break with U+2029. It is the
+// only copy made: it grows in place, and one pass from its end moves every
+// character to where it belongs, a break becoming CR LF. (Replacing the
+// breaks one after another would move the rest of the text for each.)
+QString boxText(const QPlainTextEdit &box, std::optional<QChar> before = std::nullopt,
+                std::optional<QChar> after = std::nullopt) {
+    QString text = box.document()->toRawText();
+    const qsizetype rawSize = text.size();
+    const qsizetype breaks = std::count(text.cbegin(), text.cend(), QChar::ParagraphSeparator);
+    text.resize(rawSize + breaks + (before ? 1 : 0) + (after ? 1 : 0));
+    QChar *const units = text.data();
+    qsizetype to = text.size();
+    if (after)
+        units[--to] = *after;
+    for (qsizetype from = rawSize; from-- > 0;) {
+        const QChar unit = units[from];
+        if (unit == QChar::ParagraphSeparator) {
+            units[--to] = u'\n';
+            units[--to] = u'\r';
+        } else {
+            units[--to] = unit;
+        }
+    }
+    if (before)
+        units[--to] = *before;
+    return text;
 }
 
 } // namespace
@@ -26,6 +53,10 @@ Form1View::Form1View(Form1 &form)
 
 QString Form1View::inputText() const {
     return boxText(*m_form.text1());
+}
+
+QString Form1View::inputTextBetween(QChar before, QChar after) const {
+    return boxText(*m_form.text1(), before, after);
 }
 
 void Form1View::setInputText(const QString &text) {

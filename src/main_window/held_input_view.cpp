@@ -16,6 +16,10 @@ QString HeldInputView::inputText() const {
     return m_heldInput ? *m_heldInput : m_view.inputText();
 }
 
+QString HeldInputView::inputTextBetween(QChar before, QChar after) const {
+    return m_heldInput ? before + *m_heldInput + after : m_view.inputTextBetween(before, after);
+}
+
 void HeldInputView::setInputText(const QString &text) {
     m_heldInput = text;
 }

@@ -17,6 +17,12 @@ public:
     /// Text1: the pasted text, later the code list.
     virtual QString inputText() const = 0;
     virtual void setInputText(const QString &text) = 0;
+    /// Text1's text with `before` in front of it and `after` behind it, as
+    /// Filter searches it. A window builds it in one pass, without a second
+    /// copy of the text.
+    virtual QString inputTextBetween(QChar before, QChar after) const {
+        return before + inputText() + after;
+    }
 
     /// Text2: the count that the last Filter wrote.
     virtual QString countText() const = 0;

@@ -56,6 +56,7 @@ void TestForm1View::boxTextsRoundTrip() {
     Form1View view(form);
     view.setInputText(written);
     QCOMPARE(view.inputText(), read);
+    QCOMPARE(view.inputTextBetween(u' ', u'|'), u' ' + read + u'|');
     QCOMPARE(form.text1()->blockCount(), lines);
     // What the view read it takes back unchanged.
     view.setInputText(read);
