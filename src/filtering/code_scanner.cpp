@@ -77,6 +77,11 @@ public:
         return spans;
     }
 
+    void visitSpans(const QString &text,
+                    const std::function<void(platform::RegexSpan)> &visit) const override {
+        scan(text, [&](qsizetype at, qsizetype length) { visit({at, length}); });
+    }
+
 private:
     // Left to right, each search going on where the last match ended.
     template<typename Visit> void scan(QStringView text, Visit visit) const {

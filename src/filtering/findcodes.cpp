@@ -13,21 +13,22 @@ const QString kLineBreak = u"\r\n"_s;
 
 // One line per captured code, each followed by CR LF; no value for no match.
 // Each code pattern's group spans its whole match, so the match is the code.
-// Engine failures pass to the caller: they never read as "no codes".
+// The lines are written as the engine finds them, with no list of matches
+// kept beside a long text. Engine failures pass to the caller: they never
+// read as "no codes".
 std::optional<QString> extract(const QString &text, const QString &pattern,
                                const platform::RegexEngineFactory &engines) {
     const std::unique_ptr<platform::RegexEngine> engine =
         engines.create(pattern, platform::RegexOptions{.ignoreCase = false, .global = true});
-    const QList<platform::RegexSpan> spans = engine->matchSpans(text);
-    if (spans.isEmpty())
-        return std::nullopt;
     QString lines;
-    qsizetype size = 0;
-    for (const platform::RegexSpan &span : spans)
-        size += span.length + kLineBreak.size();
-    lines.reserve(size);
-    for (const platform::RegexSpan &span : spans)
-        lines += QStringView(text).sliced(span.position, span.length) + kLineBreak;
+    bool matched = false;
+    engine->visitSpans(text, [&](platform::RegexSpan span) {
+        matched = true;
+        lines.append(text.constData() + span.position, span.length);
+        lines.append(kLineBreak);
+    });
+    if (!matched)
+        return std::nullopt;
     return lines;
 }
 

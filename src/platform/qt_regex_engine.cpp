@@ -78,10 +78,15 @@ public:
 
     QList<RegexSpan> matchSpans(const QString &text) const override {
         QList<RegexSpan> spans;
-        search(text, [&](const QRegularExpressionMatch &match) {
-            spans.append({match.capturedStart(0), match.capturedLength(0)});
-        });
+        visitSpans(text, [&](RegexSpan span) { spans.append(span); });
         return spans;
+    }
+
+    void visitSpans(const QString &text,
+                    const std::function<void(RegexSpan)> &visit) const override {
+        search(text, [&](const QRegularExpressionMatch &match) {
+            visit({match.capturedStart(0), match.capturedLength(0)});
+        });
     }
 
 private:

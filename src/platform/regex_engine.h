@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -59,6 +60,15 @@ public:
         for (const RegexMatch &match : execute(text))
             spans.append({match.position, match.value.size()});
         return spans;
+    }
+
+    /// Calls `visit` with where each match of execute() lies, in order,
+    /// keeping none of them; throws RegexError as execute() does, possibly
+    /// after some calls.
+    virtual void visitSpans(const QString &text,
+                            const std::function<void(RegexSpan)> &visit) const {
+        for (const RegexSpan &span : matchSpans(text))
+            visit(span);
     }
 };
 
