@@ -79,6 +79,18 @@ void uniqOnly(benchmark::State &state) {
     reportRate(state, padded, 0);
 }
 
+// uniqcodes over a raw list of range(0) different codes, where every line
+// goes into the set and none is dropped.
+void uniqDistinct(benchmark::State &state) {
+    const QString list = pastegen::generateDistinctCodes(state.range(0), 2026);
+    QString kept;
+    for (auto _ : state) {
+        kept = findcodes::uniqcodes(list);
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["codes"] = double(lineCount(kept));
+}
+
 // The whole command on a shown window, the repaint it causes included; the
 // paste that precedes it is not timed. `filter` is the command as the window
 // runs it (Text1 written once) or its steps on the plain view (Text1 written
@@ -145,6 +157,11 @@ BENCHMARK(allThree)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(aeOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(tfOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(uniqOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(uniqDistinct)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, main_window::filter)
     ->Arg(1)
     ->Arg(10)

@@ -4,12 +4,15 @@
 #include "filtering/line_set.h"
 #include "platform/regex_engine.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace findcodes {
 namespace {
 
 const QString kLineBreak = u"\r\n"_s;
+const QString kIsrefash = u"isrefash"_s;
 
 // One line per captured code, each followed by CR LF; no value for no match.
 // Each code pattern's group spans its whole match, so the match is the code.
@@ -79,25 +82,45 @@ std::optional<QString> getcodes_tf(const QString &text,
 QString uniqcodes(const QString &text) {
     // Whole lines only, first occurrences in place; empty lines are never kept.
     // Keys are views: of the line itself when folding would not change it, else
-    // of its folded copy.
-    filtering::LineSet seen;
+    // of its folded copy. Each line waits in `pending` while its slot in the
+    // set is fetched, and the lines are settled in their order.
+    // Sized for lines of code length; it grows when they are shorter.
+    filtering::LineSet seen(std::size_t(text.size() / 12));
     QStringList foldedLines;
     QString list;
     list.reserve(text.size());
-    forEachLine(text, [&](QStringView line) {
-        QStringView key = line;
-        if (changesWhenFolded(line)) {
-            foldedLines.append(line.toString().toCaseFolded());
-            key = foldedLines.last();
-        }
-        if (!seen.insert(key))
+    struct Pending {
+        QStringView line;
+        filtering::LineSet::Key key;
+    };
+    constexpr std::size_t kAhead = 16;
+    std::array<Pending, kAhead> pending;
+    std::size_t settled = 0;
+    std::size_t taken = 0;
+    const auto settle = [&] {
+        const Pending &next = pending[settled++ % kAhead];
+        if (!seen.insert(next.key))
             return;
         if (!list.isEmpty())
             list += kLineBreak;
-        list += line;
+        list += next.line;
+    };
+    forEachLine(text, [&](QStringView line) {
+        QStringView folded = line;
+        if (changesWhenFolded(line)) {
+            foldedLines.append(line.toString().toCaseFolded());
+            folded = foldedLines.last();
+        }
+        if (taken - settled == kAhead)
+            settle();
+        Pending &next = pending[taken++ % kAhead];
+        next = {line, filtering::LineSet::keyOf(folded)};
+        seen.prefetch(next.key);
     });
+    while (settled < taken)
+        settle();
     // A line that begins with these letters joins the line before it.
-    list.replace(kLineBreak + u"isrefash"_s, QString());
+    list.replace(kLineBreak + kIsrefash, QString());
     return list;
 }
 

@@ -1,5 +1,8 @@
 #include "filtering/line_set.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <stdexcept>
 
 namespace filtering {
@@ -12,12 +15,44 @@ std::size_t slotOf(std::uint64_t key, std::size_t mask) {
     return std::size_t((key * 0x9e3779b97f4a7c15u) >> 32) & mask;
 }
 
+// The digit of each lower-case letter and digit in a packed line; 0 for every
+// other unit below 128.
+constexpr std::array<std::uint8_t, 128> kPackedDigits = [] {
+    std::array<std::uint8_t, 128> digits{};
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        digits[c] = std::uint8_t(1 + (c - u'0'));
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        digits[c] = std::uint8_t(11 + (c - u'a'));
+    return digits;
+}();
+
+// Packed keys fill their table to three quarters: probes then run over a slot
+// or two more, side by side in memory, which costs far less than a table
+// twice as large that the caches hold less of.
+bool isFull(std::size_t count, std::size_t size) {
+    return count * 4 > size * 3;
+}
+
 } // namespace
 
-bool LineSet::insert(QStringView line) {
+LineSet::LineSet(std::size_t expectedLines)
+    : m_keys(std::bit_ceil(std::max<std::size_t>(1024, expectedLines * 4 / 3 + 1))) {}
+
+LineSet::Key LineSet::keyOf(QStringView line) {
     if (const std::optional<std::uint64_t> key = packed(line))
-        return insertPacked(*key);
-    return insertText(line);
+        return {*key, {}, true};
+    return {hashOf(line), line, false};
+}
+
+void LineSet::prefetch(const Key &key) const {
+    if (key.isPacked)
+        __builtin_prefetch(&m_keys[slotOf(key.value, m_keys.size() - 1)]);
+    else
+        __builtin_prefetch(&m_slots[key.value & (m_slots.size() - 1)]);
+}
+
+bool LineSet::insert(const Key &key) {
+    return key.isPacked ? insertPacked(key.value) : insertText(key.text, key.value);
 }
 
 std::optional<std::uint64_t> LineSet::packed(QStringView line) {
@@ -29,12 +64,8 @@ std::optional<std::uint64_t> LineSet::packed(QStringView line) {
     std::uint64_t key = 0;
     for (const QChar unit : line) {
         const char16_t c = unit.unicode();
-        std::uint64_t digit;
-        if (c >= u'0' && c <= u'9')
-            digit = 1 + (c - u'0');
-        else if (c >= u'a' && c <= u'z')
-            digit = 11 + (c - u'a');
-        else
+        const std::uint64_t digit = c < kPackedDigits.size() ? kPackedDigits[c] : 0;
+        if (digit == 0)
             return std::nullopt;
         key = key * 37 + digit;
     }
@@ -48,14 +79,13 @@ bool LineSet::insertPacked(std::uint64_t key) {
         if (m_keys[at] == key)
             return false;
     m_keys[at] = key;
-    // At most half full, so that probes stay short.
-    if (++m_keyCount * 2 > m_keys.size())
+    if (isFull(++m_keyCount, m_keys.size()))
         growPacked();
     return true;
 }
 
 void LineSet::growPacked() {
-    std::vector<std::uint64_t> old(m_keys.size() * 4, 0);
+    std::vector<std::uint64_t> old(m_keys.size() * 2, 0);
     old.swap(m_keys);
     const std::size_t mask = m_keys.size() - 1;
     for (const std::uint64_t key : old) {
@@ -76,8 +106,7 @@ std::uint64_t LineSet::hashOf(QStringView line) {
     return hash ^ (hash >> 29);
 }
 
-bool LineSet::insertText(QStringView line) {
-    const std::uint64_t hash = hashOf(line);
+bool LineSet::insertText(QStringView line, std::uint64_t hash) {
     const std::uint32_t tag = std::uint32_t(hash >> 32);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {

@@ -14,10 +14,31 @@ namespace filtering {
 /// of every code, are kept as numbers, with no text to reach and compare;
 /// others as views of their text, which must outlive the set. Lines compare
 /// exactly: the caller folds letter case.
+///
+/// A million different codes fill tables larger than the processor's caches,
+/// so that every probe waits for memory. Callers that know their next lines
+/// take each line's key first and prefetch its slot, and insert it a few
+/// lines later, when the slot has arrived.
 class LineSet {
 public:
-    /// Adds `line`; false when an equal line was already in the set.
-    bool insert(QStringView line);
+    /// A set sized for about `expectedLines` different lines; it grows past
+    /// that as needed.
+    explicit LineSet(std::size_t expectedLines = 0);
+
+    /// A line as the set compares it, worked out once.
+    struct Key {
+        std::uint64_t value = 0; // the packed line, or the hash of its text
+        QStringView text;        // empty for a packed line
+        bool isPacked = false;
+    };
+    static Key keyOf(QStringView line);
+
+    /// Starts fetching the slot where `key` goes, without waiting for it.
+    void prefetch(const Key &key) const;
+
+    /// Adds the line of `key`; false when an equal line was already in the set.
+    bool insert(const Key &key);
+    bool insert(QStringView line) { return insert(keyOf(line)); }
 
 private:
     struct Slot {
@@ -30,12 +51,12 @@ private:
     void growPacked();
 
     static std::uint64_t hashOf(QStringView line);
-    bool insertText(QStringView line);
+    bool insertText(QStringView line, std::uint64_t hash);
     void growText();
     void place(std::uint64_t hash, std::uint32_t entry);
 
     // Packed lines: the number itself, 0 for an empty slot.
-    std::vector<std::uint64_t> m_keys = std::vector<std::uint64_t>(1024);
+    std::vector<std::uint64_t> m_keys;
     std::size_t m_keyCount = 0;
 
     std::vector<Slot> m_slots = std::vector<Slot>(1024);

@@ -1,6 +1,7 @@
 #include "tst_uniqcodes.h"
 
 #include "filtering/findcodes.h"
+#include "filtering/line_set.h"
 #include "test_support.h"
 
 #include <QSet>
@@ -98,4 +99,29 @@ void TestUniqcodes::longListsKeepFirstOccurrences() {
         }
     }
     QCOMPARE(findcodes::uniqcodes(input.join(u"\r\n"_s) + u"\r\n"_s), expected.join(u"\r\n"_s));
+}
+
+void TestUniqcodes::setGrowsPastItsFirstSize_data() {
+    QTest::addColumn<QString>("shape");
+
+    QTest::newRow("packed lines") << u"c%1"_s;
+    QTest::newRow("lines kept as text") << u"c%1中"_s;
+}
+
+// A set sized for far fewer lines than it gets still tells every repeat, also
+// of lines taken before it grew, whether a line's slot was prefetched or not.
+void TestUniqcodes::setGrowsPastItsFirstSize() {
+    QFETCH(QString, shape);
+    QStringList lines;
+    for (int i = 0; i < 100'000; ++i)
+        lines.append(shape.arg(i, 7, 36, QChar(u'0')));
+    filtering::LineSet set(16);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const filtering::LineSet::Key key = filtering::LineSet::keyOf(lines[i]);
+        if (i % 2)
+            set.prefetch(key);
+        QVERIFY(set.insert(key));
+    }
+    for (const QString &line : lines)
+        QVERIFY(!set.insert(line));
 }

@@ -12,4 +12,6 @@ private Q_SLOTS:
     void joinsIsrefashLines();
     void longListsKeepFirstOccurrences_data();
     void longListsKeepFirstOccurrences();
+    void setGrowsPastItsFirstSize_data();
+    void setGrowsPastItsFirstSize();
 };
