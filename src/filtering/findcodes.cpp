@@ -27,8 +27,7 @@ std::optional<QString> extract(const QString &text, const QString &pattern,
     bool matched = false;
     engine->visitSpans(text, [&](platform::RegexSpan span) {
         matched = true;
-        lines.append(text.constData() + span.position, span.length);
-        lines.append(kLineBreak);
+        lines += QStringView(text).sliced(span.position, span.length) + kLineBreak;
     });
     if (!matched)
         return std::nullopt;
@@ -89,6 +88,7 @@ QString uniqcodes(const QString &text) {
     QStringList foldedLines;
     QString list;
     list.reserve(text.size());
+    bool hasIsrefashLine = false;
     struct Pending {
         QStringView line;
         filtering::LineSet::Key key;
@@ -101,8 +101,11 @@ QString uniqcodes(const QString &text) {
         const Pending &next = pending[settled++ % kAhead];
         if (!seen.insert(next.key))
             return;
-        if (!list.isEmpty())
+        if (!list.isEmpty()) {
             list += kLineBreak;
+            hasIsrefashLine =
+                hasIsrefashLine || (next.line.front() == u'i' && next.line.startsWith(kIsrefash));
+        }
         list += next.line;
     };
     forEachLine(text, [&](QStringView line) {
@@ -120,7 +123,8 @@ QString uniqcodes(const QString &text) {
     while (settled < taken)
         settle();
     // A line that begins with these letters joins the line before it.
-    list.replace(kLineBreak + kIsrefash, QString());
+    if (hasIsrefashLine)
+        list.replace(kLineBreak + kIsrefash, QString());
     return list;
 }
 
