@@ -2,6 +2,12 @@
 
 #include "platform/regex_engine.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace filtering {
 namespace {
 
@@ -33,9 +39,38 @@ qsizetype runLength(QStringView text, qsizetype from, qsizetype limit, Accepts a
     return length;
 }
 
-// An a-e code: the unit it can start with, and its length at `at` (0 for none).
+#if defined(__SSE2__)
+// Eight units at a time: all ones in each unit from `low` to `high`.
+__m128i inRange(__m128i units, char16_t low, char16_t high) {
+    // Unsigned order through the signed compare: both sides shifted by 0x8000.
+    const __m128i offset = _mm_sub_epi16(units, _mm_set1_epi16(short(low)));
+    const __m128i flipped = _mm_xor_si128(offset, _mm_set1_epi16(short(0x8000)));
+    return _mm_cmplt_epi16(flipped, _mm_set1_epi16(short((high - low + 1) ^ 0x8000)));
+}
+
+__m128i isWordUnit(__m128i units) {
+    return _mm_or_si128(_mm_or_si128(inRange(units, u'a', u'z'), inRange(units, u'A', u'Z')),
+                        _mm_or_si128(inRange(units, u'0', u'9'),
+                                     _mm_cmpeq_epi16(units, _mm_set1_epi16(short(u'_')))));
+}
+
+__m128i load(const char16_t *units) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(units));
+}
+#endif
+
+// An a-e code: where it may start, and its length at `at` (0 for none).
 struct AeCode {
+    static constexpr qsizetype firstStart = 1; // a non-word unit comes first
     static bool mayStartWith(char16_t unit) { return char16_t(unit - u'a') < 5; }
+#if defined(__SSE2__)
+    // Two bits for each of the eight units from `units` that is a to e after
+    // a non-word unit.
+    static int starts(const char16_t *units) {
+        return _mm_movemask_epi8(
+            _mm_andnot_si128(isWordUnit(load(units - 1)), inRange(load(units), u'a', u'e')));
+    }
+#endif
     static qsizetype lengthAt(QStringView text, qsizetype at) {
         if (at == 0 || isWordUnit(text[at - 1].unicode()))
             return 0;
@@ -44,9 +79,18 @@ struct AeCode {
     }
 };
 
-// A t/f code: the unit it can start with, and its length at `at` (0 for none).
+// A t/f code: where it may start, and its length at `at` (0 for none).
 struct TfCode {
+    static constexpr qsizetype firstStart = 0;
     static bool mayStartWith(char16_t unit) { return unit == u't' || unit == u'f'; }
+#if defined(__SSE2__)
+    // Two bits for each of the eight units from `units` that is t or f.
+    static int starts(const char16_t *units) {
+        const __m128i eight = load(units);
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16(short(u't'))),
+                                              _mm_cmpeq_epi16(eight, _mm_set1_epi16(short(u'f')))));
+    }
+#endif
     static qsizetype lengthAt(QStringView text, qsizetype at) {
         if (at + 1 >= text.size() || !isDigit(text[at + 1].unicode()))
             return 0;
@@ -83,13 +127,31 @@ public:
     }
 
 private:
+    // The first place from `at` on where a code may start, or the end: the
+    // text is mostly units no code starts with, passed over eight at a time
+    // where the processor allows.
+    static qsizetype nextStart(const char16_t *units, qsizetype size, qsizetype at) {
+#if defined(__SSE2__)
+        for (; at + 8 <= size; at += 8) {
+            if (const int starts = Code::starts(units + at))
+                return at + std::countr_zero(unsigned(starts)) / 2;
+        }
+#endif
+        while (at < size && !Code::mayStartWith(units[at]))
+            ++at;
+        return at;
+    }
+
     // Left to right, each search going on where the last match ended.
     template<typename Visit> void scan(QStringView text, Visit visit) const {
         const char16_t *units = text.utf16();
         const qsizetype size = text.size();
-        qsizetype at = 0;
-        while (at < size) {
-            const qsizetype length = Code::mayStartWith(units[at]) ? Code::lengthAt(text, at) : 0;
+        qsizetype at = Code::firstStart;
+        for (;;) {
+            at = nextStart(units, size, at);
+            if (at >= size)
+                break;
+            const qsizetype length = Code::lengthAt(text, at);
             if (length == 0) {
                 ++at;
                 continue;
