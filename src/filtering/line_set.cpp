@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace filtering {
 
@@ -34,6 +36,13 @@ bool isFull(std::size_t count, std::size_t size) {
 }
 
 } // namespace
+
+LineSet::KeyTable::KeyTable(std::size_t size)
+    : m_keys(static_cast<std::uint64_t *>(std::calloc(size, sizeof(std::uint64_t))))
+    , m_size(size) {
+    if (!m_keys)
+        throw std::bad_alloc();
+}
 
 LineSet::LineSet(std::size_t expectedLines)
     : m_keys(std::bit_ceil(std::max<std::size_t>(1024, expectedLines * 4 / 3 + 1))) {}
@@ -85,10 +94,11 @@ bool LineSet::insertPacked(std::uint64_t key) {
 }
 
 void LineSet::growPacked() {
-    std::vector<std::uint64_t> old(m_keys.size() * 2, 0);
-    old.swap(m_keys);
+    KeyTable old(m_keys.size() * 2);
+    std::swap(old, m_keys);
     const std::size_t mask = m_keys.size() - 1;
-    for (const std::uint64_t key : old) {
+    for (std::size_t slot = 0; slot < old.size(); ++slot) {
+        const std::uint64_t key = old[slot];
         if (key == 0)
             continue;
         std::size_t at = slotOf(key, mask);

@@ -3,6 +3,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,8 +57,24 @@ private:
     void growText();
     void place(std::uint64_t hash, std::uint32_t entry);
 
-    // Packed lines: the number itself, 0 for an empty slot.
-    std::vector<std::uint64_t> m_keys;
+    // Packed lines: the number itself, 0 for an empty slot. A large table comes
+    // zeroed from the system page by page as it is touched, rather than
+    // written over first.
+    class KeyTable {
+    public:
+        explicit KeyTable(std::size_t size);
+        std::size_t size() const { return m_size; }
+        std::uint64_t &operator[](std::size_t at) { return m_keys[at]; }
+        const std::uint64_t &operator[](std::size_t at) const { return m_keys[at]; }
+
+    private:
+        struct Free {
+            void operator()(std::uint64_t *keys) const { std::free(keys); }
+        };
+        std::unique_ptr<std::uint64_t[], Free> m_keys;
+        std::size_t m_size = 0;
+    };
+    KeyTable m_keys;
     std::size_t m_keyCount = 0;
 
     std::vector<Slot> m_slots = std::vector<Slot>(1024);
