@@ -2,7 +2,10 @@
 # Filter's procedures as one process (pindrel_filter_file: read a file, the
 # three steps, write the list) beside a grep + awk pipeline that prints the
 # same list, on generated forum text of each size. The lists are checked
-# equal; the medians of the runs and their ratio are printed.
+# equal; the medians of the runs' wall time and of their processor time (user
+# and system, the pipeline's three processes summed) and the ratios are
+# printed. Pinned to one core the two agree; on more the pipeline's processes
+# overlap and only its processor time stays the work it does.
 #   bench/process/process_vs_pipeline.sh [build dir] [megabytes ...]
 # Defaults: build-release, 10 and 100 MB; PINDREL_BENCH_RUNS runs (7) each.
 # Pin it as the other benchmarks are, e.g. taskset -c 12-14.
@@ -26,21 +29,20 @@ pipeline() {
   } | awk '!seen[$0]++'
 }
 
-# Milliseconds that a command takes, its output going to a file.
+# Wall and processor milliseconds that a command takes, its output going to a
+# file; the processor time counts every process the command waited for.
 milliseconds() {
-  local out=$1 start end
+  local out=$1 TIMEFORMAT='%3R %3U %3S'
   shift
-  start=$(date +%s%N)
-  "$@" > "$out"
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000000 ))
+  { time "$@" > "$out"; } 2> "$work/time"
+  awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/time"
 }
 
 median() {
   sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf '%-8s %12s %12s %8s %8s\n' size process_ms pipeline_ms ratio codes
+printf '%-8s %10s %11s %6s %10s %11s %6s %8s\n' size wall_ms pipeline wall_x cpu_ms pipeline cpu_x codes
 for megabytes in "${sizes[@]}"; do
   paste=$work/paste$megabytes.txt
   "$tools/pindrel_write_paste" forum "$megabytes" "$paste"
@@ -54,9 +56,11 @@ for megabytes in "${sizes[@]}"; do
     echo "${megabytes} MB: the lists differ" >&2
     exit 1
   fi
-  process=$(printf '%s\n' "${ours[@]}" | median)
-  text_tools=$(printf '%s\n' "${theirs[@]}" | median)
-  printf '%-8s %12s %12s %8.2f %8s\n' "${megabytes}MB" "$process" "$text_tools" \
-    "$(awk -v a="$process" -v b="$text_tools" 'BEGIN { print a / b }')" \
+  column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{ print $c }' | median; }
+  wall=$(column 1 "${ours[@]}") wall_tools=$(column 1 "${theirs[@]}")
+  cpu=$(column 2 "${ours[@]}") cpu_tools=$(column 2 "${theirs[@]}")
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+  printf '%-8s %10s %11s %6s %10s %11s %6s %8s\n' "${megabytes}MB" "$wall" "$wall_tools" \
+    "$(ratio "$wall" "$wall_tools")" "$cpu" "$cpu_tools" "$(ratio "$cpu" "$cpu_tools")" \
     "$(wc -l < "$work/theirs.txt")"
 done

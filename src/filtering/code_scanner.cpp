@@ -65,10 +65,13 @@ struct AeCode {
     static bool mayStartWith(char16_t unit) { return char16_t(unit - u'a') < 5; }
 #if defined(__SSE2__)
     // Two bits for each of the eight units from `units` that is a to e after
-    // a non-word unit.
+    // a non-word unit and before a lower-case letter or digit.
     static int starts(const char16_t *units) {
+        const __m128i next = load(units + 1);
+        const __m128i nextFits = _mm_or_si128(inRange(next, u'a', u'z'), inRange(next, u'0', u'9'));
         return _mm_movemask_epi8(
-            _mm_andnot_si128(isWordUnit(load(units - 1)), inRange(load(units), u'a', u'e')));
+            _mm_andnot_si128(isWordUnit(load(units - 1)),
+                             _mm_and_si128(inRange(load(units), u'a', u'e'), nextFits)));
     }
 #endif
     static qsizetype lengthAt(QStringView text, qsizetype at) {
@@ -84,11 +87,13 @@ struct TfCode {
     static constexpr qsizetype firstStart = 0;
     static bool mayStartWith(char16_t unit) { return unit == u't' || unit == u'f'; }
 #if defined(__SSE2__)
-    // Two bits for each of the eight units from `units` that is t or f.
+    // Two bits for each of the eight units from `units` that is t or f before
+    // a digit.
     static int starts(const char16_t *units) {
         const __m128i eight = load(units);
-        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16(short(u't'))),
-                                              _mm_cmpeq_epi16(eight, _mm_set1_epi16(short(u'f')))));
+        const __m128i tOrF = _mm_or_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16(short(u't'))),
+                                          _mm_cmpeq_epi16(eight, _mm_set1_epi16(short(u'f'))));
+        return _mm_movemask_epi8(_mm_and_si128(tOrF, inRange(load(units + 1), u'0', u'9')));
     }
 #endif
     static qsizetype lengthAt(QStringView text, qsizetype at) {
@@ -132,7 +137,8 @@ private:
     // where the processor allows.
     static qsizetype nextStart(const char16_t *units, qsizetype size, qsizetype at) {
 #if defined(__SSE2__)
-        for (; at + 8 <= size; at += 8) {
+        // Each step looks at the unit after its eight too.
+        for (; at + 9 <= size; at += 8) {
             if (const int starts = Code::starts(units + at))
                 return at + std::countr_zero(unsigned(starts)) / 2;
         }
