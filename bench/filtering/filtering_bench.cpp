@@ -2,6 +2,7 @@
 // pastes of 1, 10 and 100 MB (as UTF-8), the whole command on the real window,
 // and the cost of writing a long code list into the input box.
 
+#include "bench_main.h"
 #include "filtering/filter_command.h"
 #include "filtering/findcodes.h"
 #include "main_window/form1.h"
@@ -180,14 +181,5 @@ BENCHMARK(writeCodeList)
     ->Iterations(3);
 
 int main(int argc, char **argv) {
-    // The window needs a display; the offscreen platform serves unless one is chosen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -12,12 +12,9 @@
 // QT_QPA_PLATFORM picks the platform (offscreen unless set); the run with
 // assistive technology on is bench/window/accessibility_bench.sh.
 
-#include "main_window/form1.h"
-#include "main_window/form1_wiring.h"
+#include "bench_main.h"
 #include "main_window/inert_seams.h"
 #include "paste_generator.h"
-#include "platform/message_box.h"
-#include "platform/widgets/qt_clipboard.h"
 #include "reliability/peak_memory.h"
 
 #include <QApplication>
@@ -41,27 +38,10 @@ namespace {
 constexpr qsizetype kMegabyte = 1'000'000;
 constexpr double kMebibyte = 1024.0 * 1024.0;
 
-class CountingMessages final : public platform::MessageBox {
-public:
-    int shown = 0;
-    void information(const QString &, const QString &) override { ++shown; }
-};
-
 /// The window as main() builds it, with the platform's clipboard; the
 /// network, the progress dialog and the agent do nothing.
-struct Window {
-    Form1 form;
-    platform::QtClipboard clipboard;
-    CountingMessages messages;
-    NoNetwork network;
-    NoProgress progress;
-    SilentAgents agents;
-    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}, {}}};
-
-    Window() {
-        form.show();
-        QApplication::processEvents();
-    }
+struct Window : InertWindow {
+    Window() { QApplication::processEvents(); }
 };
 
 // Milliseconds that `action` takes, the events it leaves queued (the repaint
@@ -227,15 +207,5 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char **argv) {
-    // The window needs a display; the offscreen platform serves unless one is chosen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, registerAll);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "main_window/form1.h"
+#include "main_window/form1_wiring.h"
 #include "platform/batch_progress.h"
 #include "platform/download_agent.h"
 #include "platform/http_client.h"
+#include "platform/message_box.h"
+#include "platform/widgets/qt_clipboard.h"
 
 #include <memory>
 
@@ -51,4 +55,29 @@ private:
     private:
         int &m_handOffs;
     };
+};
+
+/// Counts the boxes it is asked for; in runs that must show none, a call is a
+/// fault.
+class CountingMessageBox final : public platform::MessageBox {
+public:
+    int calls = 0;
+    void information(const QString &, const QString &) override { ++calls; }
+};
+
+/// The window as the user gets it, shown: Form1 wired to the commands and the
+/// platform's own clipboard; the network, the progress and the agent inert.
+struct InertWindow {
+    Form1 form;
+    platform::QtClipboard clipboard;
+    CountingMessageBox messages;
+    NoNetwork network;
+    NoProgress progress;
+    SilentAgents agents;
+    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}, {}}};
+
+    InertWindow() {
+        form.show();
+        form.activateWindow();
+    }
 };

@@ -22,29 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// No box may ever open from these handlers; a call is a fault.
-class NoMessageBox final : public platform::MessageBox {
-public:
-    int calls = 0;
-    void information(const QString &, const QString &) override { ++calls; }
-};
-
-/// The window as the user gets it: Form1 wired to the commands and the
-/// platform's own clipboard.
-struct Window {
-    Form1 form;
-    platform::QtClipboard clipboard;
-    NoMessageBox messages;
-    NoNetwork network;
-    NoProgress progress;
-    SilentAgents agents;
-    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}, {}}};
-
-    Window() {
-        form.show();
-        form.activateWindow();
-    }
-};
+// No box may ever open from these handlers.
+using Window = InertWindow;
 
 QString shownText(const QWidget *control) {
     if (const auto *button = qobject_cast<const QPushButton *>(control))
