@@ -28,6 +28,8 @@ struct HttpRequest {
 /// A complete answer of the server, whatever its status.
 struct HttpResponse {
     int status = 0;
+    /// The whole body, as its framing delimited it and freed of its content
+    /// coding (gzip or deflate).
     QByteArray body;
     /// Value of the Content-Type response header; empty when there was none.
     QByteArray contentType;
@@ -40,7 +42,40 @@ enum class HttpFailureKind {
     TimedOut,
     /// The body passed the request's size limit.
     TooLarge,
-    /// Anything else: bad address, no connection, broken or unreadable answer.
+    /// The status line and header fields passed their size limit.
+    HeadTooLarge,
+    /// The answer does not begin with an HTTP status line.
+    NotHttp,
+    /// The connection ended before the status line and header fields were whole.
+    HeadCutShort,
+    /// Content-Length is no number, or several disagree.
+    InvalidContentLength,
+    /// The connection ended before the body had the length it announced.
+    BodyCutShort,
+    /// A chunk size of the chunked transfer coding is no hexadecimal number.
+    InvalidChunkSize,
+    /// A chunk size is negative.
+    NegativeChunkSize,
+    /// A chunk size is too large to be a length.
+    OversizedChunkSize,
+    /// A chunk's data is not followed by the end of its line.
+    BrokenChunk,
+    /// The connection ended before the last chunk.
+    UnfinishedChunks,
+    /// A content or transfer coding that the client cannot read.
+    UnsupportedCoding,
+    /// The compressed body ended before its stream did.
+    CompressedBodyCutShort,
+    /// The compressed body is no valid stream.
+    CorruptCompressedBody,
+    /// The compressed body expands far beyond any page (a decompression bomb).
+    DecompressionBomb,
+    /// More redirects than a request may follow.
+    TooManyRedirects,
+    /// A redirect to an address that is not followed (another scheme, or from
+    /// https to http).
+    RefusedRedirect,
+    /// Anything else: bad address, no connection, TLS failure, reset.
     Failed,
 };
 

@@ -57,70 +57,62 @@ void HostileServersTest::lookupSurvivesEachServer_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<LookupResult>("result");
     QTest::addColumn<QString>("message");
-    // Why the message is known to be missing, for answers that Qt takes for
-    // whole pages; empty for every other case.
-    QTest::addColumn<QString>("knownGap");
 
     const LookupResult none = LookupResult::noValue();
-    QTest::newRow("accepted, no byte sent")
-        << FixtureReply::silent() << none << timedOut << QString();
+    QTest::newRow("accepted, no byte sent") << FixtureReply::silent() << none << timedOut;
     QTest::newRow("headers, then silence")
-        << FixtureReply::headersThenSilence() << none << timedOut << QString();
+        << FixtureReply::headersThenSilence() << none << timedOut;
     QTest::newRow("closed mid-body")
-        << FixtureReply::truncated(namePage + QByteArray(4000, ' '), 60) << none << anyFailure
-        << QString();
-    QTest::newRow("reset mid-body") << FixtureReply::reset(namePage + QByteArray(4000, ' '), 60)
-                                    << none << anyFailure << QString();
+        << FixtureReply::truncated(namePage + QByteArray(4000, ' '), 60) << none << anyFailure;
+    QTest::newRow("reset mid-body")
+        << FixtureReply::reset(namePage + QByteArray(4000, ' '), 60) << none << anyFailure;
     QTest::newRow("reset before the body")
-        << FixtureReply::reset(namePage, 0) << none << anyFailure << QString();
+        << FixtureReply::reset(namePage, 0) << none << anyFailure;
 
-    QTest::newRow("gzip page") << FixtureReply::gzipped(namePage) << named << QString()
-                               << QString();
+    QTest::newRow("gzip page") << FixtureReply::gzipped(namePage) << named << QString();
     QTest::newRow("gzip bomb of 1 GiB")
-        << FixtureReply::gzipBomb(1024 * mebibyte) << none << anyFailure << QString();
-    QTest::newRow("corrupt gzip") << FixtureReply::corruptGzip() << none << anyFailure << QString();
+        << FixtureReply::gzipBomb(1024 * mebibyte) << none << anyFailure;
+    QTest::newRow("corrupt gzip") << FixtureReply::corruptGzip() << none << anyFailure;
     QTest::newRow("truncated gzip")
-        << FixtureReply::truncatedGzip(namePage + QByteArray(2000, 'x')) << none << anyFailure
-        << u"Qt does not check that a gzip stream ended; the part before the cut reads as the page"_s;
+        << FixtureReply::truncatedGzip(namePage + QByteArray(2000, 'x')) << none << anyFailure;
 
-    QTest::newRow("redirect loop")
-        << FixtureReply::redirect("/file/aB3x9") << none << anyFailure << QString();
+    QTest::newRow("redirect loop") << FixtureReply::redirect("/file/aB3x9") << none << anyFailure;
     QTest::newRow("redirect to file:")
-        << FixtureReply::redirect("file:///etc/passwd") << none << anyFailure << QString();
+        << FixtureReply::redirect("file:///etc/passwd") << none << anyFailure;
     QTest::newRow("redirect to data:")
         << FixtureReply::redirect("data:text/html," + namePage.toPercentEncoding()) << none
-        << anyFailure << QString();
+        << anyFailure;
     QTest::newRow("redirect without Location")
-        << FixtureReply::status(302, namePage) << none << u"Http错误代码:302"_s << QString();
+        << FixtureReply::status(302, namePage) << none << u"Http错误代码:302"_s;
 
     // The name is never read from a page that is not a 200; a redirect with
     // no Location is such a page too.
     for (const int status : {204, 301, 404, 500, 503})
-        QTest::addRow("%d holding a name", status)
-            << FixtureReply::status(status, namePage) << none
-            << u"Http错误代码:"_s + QString::number(status) << QString();
+        QTest::addRow("%d holding a name", status) << FixtureReply::status(status, namePage) << none
+                                                   << u"Http错误代码:"_s + QString::number(status);
 
-    QTest::newRow("invalid chunk size")
-        << FixtureReply::invalidChunkSize() << none << anyFailure
-        << u"Qt reads a chunk size that is no number as 0, the end of the body"_s;
-    // Qt takes the first length, which is the body's; the page is whole.
+    QTest::newRow("invalid chunk size") << FixtureReply::invalidChunkSize() << none << anyFailure;
+    QTest::newRow("negative chunk size") << FixtureReply::negativeChunkSize() << none << anyFailure;
+    QTest::newRow("overflowing chunk size")
+        << FixtureReply::oversizedChunkSize() << none << anyFailure;
+    QTest::newRow("chunked body without its end")
+        << FixtureReply::unfinishedChunks(namePage) << none << anyFailure;
+    // Lengths that disagree leave the body's end unknown.
     QTest::newRow("two conflicting Content-Length")
-        << FixtureReply::conflictingLengths(namePage) << named << QString() << QString();
-    QTest::newRow("garbage status line")
-        << FixtureReply::garbageStatusLine() << none << anyFailure << QString();
-    // A very long header line and many short ones are valid answers: Qt reads
-    // them, slowly under the sanitizers, and the page is whole.
+        << FixtureReply::conflictingLengths(namePage) << none << anyFailure;
+    QTest::newRow("garbage status line") << FixtureReply::garbageStatusLine() << none << anyFailure;
+    // A very long header line and many short ones are valid answers, and the
+    // page is whole.
     QTest::newRow("header line of 1 MiB")
-        << FixtureReply::longHeaderLine(namePage, mebibyte) << named << QString() << QString();
+        << FixtureReply::longHeaderLine(namePage, mebibyte) << named << QString();
     QTest::newRow("10000 header lines")
-        << FixtureReply::manyHeaderLines(namePage, 10000) << named << QString() << QString();
+        << FixtureReply::manyHeaderLines(namePage, 10000) << named << QString();
 }
 
 void HostileServersTest::lookupSurvivesEachServer() {
     QFETCH(FixtureReply, reply);
     QFETCH(LookupResult, result);
     QFETCH(QString, message);
-    QFETCH(QString, knownGap);
     m_server->serve("/file/aB3x9", reply);
     m_server->serve("/file/next", FixtureReply::page(namePage));
     FakeMessageBox box;
@@ -139,8 +131,6 @@ void HostileServersTest::lookupSurvivesEachServer() {
     QCOMPARE(nextBox.texts, QStringList());
 
     QCOMPARE(got, result);
-    if (!knownGap.isEmpty())
-        QEXPECT_FAIL("", qPrintable(knownGap), Abort);
     compareMessage(box, message);
 }
 

@@ -1,14 +1,19 @@
 #include "platform/network/qt_http_client.h"
 
-#include <QByteArrayList>
+#include "platform/network/http_failures.h"
+#include "platform/network/http_response_reader.h"
+
 #include <QEventLoop>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,184 +22,243 @@ namespace platform {
 namespace {
 
 constexpr int maxRedirects = 10;
+// The socket reads at most this far ahead of the reader, so the body's size
+// check sees every byte before more come.
 constexpr qint64 readBufferSize = 1024 * 1024;
 
-HttpFailure failure(HttpFailureKind kind, const QString &description) {
-    return HttpFailure{.kind = kind, .description = description};
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QString sizeText(qint64 bytes) {
-    constexpr qint64 mebibyte = 1024 * 1024;
-    if (bytes >= mebibyte && bytes % mebibyte == 0)
-        return QString::number(bytes / mebibyte) + u" MiB"_s;
-    return QString::number(bytes) + u" 字节"_s;
+bool isWebAddress(const QUrl &url) {
+    return url.scheme() == u"http" || url.scheme() == u"https";
 }
 
-// Errors that Qt raises for an answer whose status is an HTTP error: the
-// answer itself is complete, so its status is what the caller gets.
-bool isStatusError(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::ContentAccessDenied:
-    case QNetworkReply::ContentOperationNotPermittedError:
-    case QNetworkReply::ContentNotFoundError:
-    case QNetworkReply::AuthenticationRequiredError:
-    case QNetworkReply::ContentConflictError:
-    case QNetworkReply::ContentGoneError:
-    case QNetworkReply::UnknownContentError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::InternalServerError:
-    case QNetworkReply::OperationNotImplementedError:
-    case QNetworkReply::ServiceUnavailableError:
-    case QNetworkReply::UnknownServerError:
-        return true;
-    default:
-        return false;
-    }
+// Redirects stay on the web, and never go from https down to http.
+bool isFollowable(const QUrl &from, const QUrl &to) {
+    return to.isValid() && isWebAddress(to) &&
+           !(from.scheme() == u"https" && to.scheme() == u"http");
 }
 
-// Qt takes a redirect status with no Location for a redirect to an unknown
-// scheme; it is a complete answer, and its status is what the caller gets.
-bool isRedirectWithoutLocation(const QNetworkReply &reply, const QVariant &status) {
-    const int code = status.toInt();
-    return code >= 300 && code < 400 && reply.error() == QNetworkReply::ProtocolUnknownError &&
-           !reply.hasRawHeader("Location");
+int defaultPort(const QUrl &url) {
+    return url.scheme() == u"https" ? 443 : 80;
 }
 
-QNetworkRequest networkRequest(const QUrl &url, const HttpRequest &request) {
-    QNetworkRequest result(url);
-    const auto timeout =
-        std::clamp<std::chrono::milliseconds::rep>(request.timeout.count(), 1, INT_MAX);
-    result.setTransferTimeout(static_cast<int>(timeout));
-    result.setMaximumRedirectsAllowed(maxRedirects);
-    // HTTP/2 would keep its connection open for the next request.
-    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    result.setRawHeader("Connection", "close");
-    if (!request.contentType.isEmpty())
-        result.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-    return result;
+QByteArray hostField(const QUrl &url) {
+    const QString host = url.host(QUrl::FullyEncoded);
+    QByteArray field = host.contains(u':') ? '[' + host.toLatin1() + ']' : host.toLatin1();
+    if (url.port() != -1 && url.port() != defaultPort(url))
+        field += ':' + QByteArray::number(url.port());
+    return field;
+}
+
+std::unique_ptr<QTcpSocket> socketFor(bool secure) {
+    if (secure)
+        return std::make_unique<QSslSocket>();
+    return std::make_unique<QTcpSocket>();
+}
+
+// The system's language first, then English, then anything, as browsers ask.
+QByteArray acceptedLanguages() {
+    const QString system = QLocale::system().name().replace(u'_', u'-');
+    if (system == u"C")
+        return "en,*";
+    if (system.startsWith(u"en-"))
+        return system.toLatin1() + ",*";
+    return system.toLatin1() + ",en,*";
+}
+
+QByteArray requestBytes(const QUrl &url, HttpMethod method, const QByteArray &body,
+                        const QByteArray &contentType) {
+    QByteArray target =
+        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/'))
+        target.prepend('/');
+    QByteArray text = (method == HttpMethod::Get ? "GET " : "POST ") + target + " HTTP/1.1\r\n";
+    text += "Host: " + hostField(url) + "\r\n";
+    text += "User-Agent: Mozilla/5.0\r\n";
+    text += "Accept-Encoding: gzip, deflate\r\n";
+    text += "Accept-Language: " + acceptedLanguages() + "\r\n";
+    text += "Connection: close\r\n";
+    if (!contentType.isEmpty())
+        text += "Content-Type: " + contentType + "\r\n";
+    if (!body.isEmpty() || method == HttpMethod::Post)
+        text += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return text + "\r\n" + body;
+}
+
+// An address from the server as a message shows it: its first 200 characters.
+QString shortened(const QString &address) {
+    constexpr qsizetype shown = 200;
+    return address.size() > shown ? address.first(shown) + u"…"_s : address;
+}
+
+HttpFailure timedOut(std::chrono::milliseconds timeout) {
+    return httpFailure(HttpFailureKind::TimedOut, u"请求超时："_s +
+                                                      QString::number(timeout.count()) +
+                                                      u" 毫秒内没有收到服务器的数据"_s);
+}
+
+HttpFailure aborted() {
+    return httpFailure(HttpFailureKind::Aborted, u"请求已取消"_s);
 }
 
 } // namespace
 
-QtHttpClient::QtHttpClient() {
-    // Automatic redirects are Qt's default; the request caps their number.
-    m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+/// What one request over one connection came to.
+struct QtHttpClient::Answer {
+    HttpOutcome outcome;
+    /// The Location of a redirect answer, which the request follows.
+    std::optional<QUrl> redirect;
+    int status = 0;
+};
 
 QtHttpClient::~QtHttpClient() {
     abort();
 }
 
 HttpOutcome QtHttpClient::send(const HttpRequest &request) {
-    if (m_reply)
-        return failure(HttpFailureKind::Failed, u"上一个请求尚未结束"_s);
+    if (m_busy)
+        return httpFailure(HttpFailureKind::Failed, u"上一个请求尚未结束"_s);
     const QUrl url(request.url);
     if (!url.isValid())
-        return failure(HttpFailureKind::Failed, u"地址无效："_s + request.url);
-    // Only web addresses: the manager would also read local files and resources.
-    if (url.scheme() != u"http" && url.scheme() != u"https")
-        return failure(HttpFailureKind::Failed, u"不支持的地址："_s + request.url);
+        return httpFailure(HttpFailureKind::Failed, u"地址无效："_s + request.url);
+    // Only web addresses: nothing else is a page of the service.
+    if (!isWebAddress(url))
+        return httpFailure(HttpFailureKind::Failed, u"不支持的地址："_s + request.url);
 
-    const QByteArray verb = request.method == HttpMethod::Get ? "GET" : "POST";
-    std::unique_ptr<QNetworkReply> reply(
-        m_manager.sendCustomRequest(networkRequest(url, request), verb, request.body));
-    // Qt's network thread otherwise buffers whatever arrives while this thread
-    // is busy; bounded, the body's size check sees every byte before more come.
-    reply->setReadBufferSize(readBufferSize);
-    m_reply = reply.get();
-    m_stop = Stop::None;
-    HttpOutcome result = wait(*reply, request);
-    m_reply = nullptr;
-    const bool serverClosed = std::holds_alternative<HttpResponse>(result) &&
-                              reply->rawHeader("Connection").toLower().contains("close");
-    reply.reset();
-    // Qt keeps a connection for reuse, although the request asked to close it,
-    // when the server does not close it; drop it then so that nothing outlives
-    // the call. Dropping costs half a request, so not when the server closed.
-    if (!serverClosed)
-        m_manager.clearConnectionCache();
-    return result;
+    m_busy = true;
+    m_aborted = false;
+    const auto idle = qScopeGuard([this] { m_busy = false; });
+    return follow(request, Hop{url, request.method, request.body, request.contentType});
 }
 
 void QtHttpClient::abort() {
-    if (m_reply && !m_reply->isFinished()) {
-        m_stop = Stop::Aborted;
-        m_reply->abort();
+    if (!m_busy)
+        return;
+    m_aborted = true;
+    if (m_waiting != nullptr)
+        m_waiting->quit();
+}
+
+HttpOutcome QtHttpClient::follow(const HttpRequest &request, Hop hop) {
+    for (int followed = 0;; ++followed) {
+        Answer answer = exchange(hop, request);
+        if (!answer.redirect)
+            return std::move(answer.outcome);
+        if (followed == maxRedirects)
+            return httpFailure(HttpFailureKind::TooManyRedirects,
+                               u"重定向超过 "_s + QString::number(maxRedirects) + u" 次"_s);
+        const QUrl next = hop.url.resolved(*answer.redirect);
+        if (!isFollowable(hop.url, next))
+            return httpFailure(HttpFailureKind::RefusedRedirect,
+                               u"拒绝重定向到："_s + shortened(answer.redirect->toString()));
+        // As browsers do: 303 always, and 301 or 302 after a POST, go on as a GET.
+        if (answer.status == 303 ||
+            (hop.method == HttpMethod::Post && (answer.status == 301 || answer.status == 302))) {
+            hop.method = HttpMethod::Get;
+            hop.body.clear();
+            hop.contentType.clear();
+        }
+        hop.url = next;
     }
 }
 
-HttpOutcome QtHttpClient::wait(QNetworkReply &reply, const HttpRequest &request) {
-    // The body in the pieces it came in, joined once it is complete: taking a
-    // piece in never copies or frees the ones before it, so the memory held
-    // stays at what has arrived.
-    QByteArrayList pieces;
-    qint64 received = 0;
-    const auto takeIn = [&] {
-        if (received + reply.bytesAvailable() > request.maxBodySize)
-            return false;
-        QByteArray piece = reply.readAll();
-        received += piece.size();
-        if (!piece.isEmpty())
-            pieces.append(std::move(piece));
-        return true;
-    };
-    const auto stopTooLarge = [&] {
-        m_stop = Stop::TooLarge;
-        reply.abort();
-    };
+QtHttpClient::Answer QtHttpClient::exchange(const Hop &hop, const HttpRequest &request) {
+    const bool secure = hop.url.scheme() == u"https";
+    const std::unique_ptr<QTcpSocket> socket = socketFor(secure);
+    socket->setReadBufferSize(readBufferSize);
+    HttpResponseReader reader(request.maxBodySize);
+    std::optional<Answer> answer;
     QEventLoop loop;
-    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        if (reply.header(QNetworkRequest::ContentLengthHeader).toLongLong() > request.maxBodySize)
-            stopTooLarge();
-    });
-    // Read as the body arrives, so that an oversized one is cut off before it
-    // is taken in.
-    QObject::connect(&reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (reply.isOpen() && !takeIn())
-            stopTooLarge();
-    });
-    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply.isFinished())
-        loop.exec();
-    if (!reply.isFinished()) {
-        // The application is quitting and has ended every event loop.
-        m_stop = Stop::Aborted;
-        reply.abort();
-    }
-    if (m_stop == Stop::None && reply.isOpen() && !takeIn())
-        m_stop = Stop::TooLarge;
-    if (m_stop == Stop::TooLarge)
-        return failure(HttpFailureKind::TooLarge,
-                       u"页面超过 "_s + sizeText(request.maxBodySize) + u"，已放弃读取"_s);
-    QByteArray body = pieces.size() == 1 ? pieces.first() : pieces.join();
-    pieces.clear();
-    return outcome(reply, request, std::move(body));
-}
+    QTimer silence;
+    silence.setSingleShot(true);
+    silence.setInterval(
+        int(std::clamp<std::chrono::milliseconds::rep>(request.timeout.count(), 1, INT_MAX)));
 
-HttpOutcome QtHttpClient::outcome(QNetworkReply &reply, const HttpRequest &request,
-                                  QByteArray body) const {
-    if (m_stop == Stop::Aborted)
-        return failure(HttpFailureKind::Aborted, u"请求已取消"_s);
-    const QNetworkReply::NetworkError error = reply.error();
-    // Qt ends a request that exceeds its transfer time-out as if it were aborted.
-    if (error == QNetworkReply::OperationCanceledError)
-        return failure(HttpFailureKind::TimedOut, u"请求超时："_s +
-                                                      QString::number(request.timeout.count()) +
-                                                      u" 毫秒内没有收到服务器的数据"_s);
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool statusAnswer = status.isValid() && status.toInt() != 200 &&
-                              (isStatusError(error) || isRedirectWithoutLocation(reply, status));
-    // A 200 with an error (a body that failed to decompress) is no page.
-    if (error != QNetworkReply::NoError && !statusAnswer)
-        return failure(HttpFailureKind::Failed, reply.errorString());
-    if (!status.isValid())
-        return failure(HttpFailureKind::Failed, u"服务器的回答没有状态码"_s);
-    return HttpResponse{.status = status.toInt(),
-                        .body = std::move(body),
-                        .contentType = reply.rawHeader("Content-Type")};
+    const auto settle = [&](Answer result) {
+        if (!answer) {
+            answer = std::move(result);
+            loop.quit();
+        }
+    };
+    const auto check = [&] {
+        if (const std::optional<HttpFailure> &failure = reader.failure())
+            return settle({*failure, std::nullopt, 0});
+        // A redirect's body is never read: the next request replaces it.
+        const QByteArray location = reader.header("location").trimmed();
+        if (reader.headRead() && isRedirect(reader.status()) && !location.isEmpty())
+            return settle({HttpResponse{}, QUrl(QString::fromUtf8(location)), reader.status()});
+        if (reader.isComplete())
+            settle({HttpResponse{.status = reader.status(),
+                                 .body = reader.takeBody(),
+                                 .contentType = reader.header("content-type")},
+                    std::nullopt, reader.status()});
+    };
+    // Read into one buffer, rather than a new one each time, so that a body
+    // costs its own bytes and little else.
+    QByteArray piece(readBufferSize, Qt::Uninitialized);
+    const auto readAvailable = [&] {
+        while (socket->bytesAvailable() > 0) {
+            const qint64 got = socket->read(piece.data(), piece.size());
+            if (got <= 0)
+                break;
+            reader.take(QByteArrayView(piece).first(got));
+        }
+    };
+    const auto readIn = [&] {
+        silence.start();
+        readAvailable();
+        check();
+    };
+    const auto closed = [&] {
+        readAvailable();
+        reader.endOfInput();
+        check();
+    };
+    const QByteArray bytes = requestBytes(hop.url, hop.method, hop.body, hop.contentType);
+    const auto sendRequest = [&] {
+        silence.start();
+        socket->write(bytes);
+    };
+
+    QObject::connect(&silence, &QTimer::timeout, &loop, [&] {
+        settle({timedOut(request.timeout), std::nullopt, 0});
+    });
+    QObject::connect(socket.get(), &QAbstractSocket::hostFound, &loop, [&] { silence.start(); });
+    QObject::connect(socket.get(), &QAbstractSocket::bytesWritten, &loop, [&] { silence.start(); });
+    QObject::connect(socket.get(), &QAbstractSocket::readyRead, &loop, readIn);
+    QObject::connect(socket.get(), &QAbstractSocket::disconnected, &loop, closed);
+    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop,
+                     [&](QAbstractSocket::SocketError error) {
+                         if (error == QAbstractSocket::RemoteHostClosedError)
+                             closed();
+                         else
+                             settle({httpFailure(HttpFailureKind::Failed, socket->errorString()),
+                                     std::nullopt, 0});
+                     });
+    if (secure) {
+        auto *tls = static_cast<QSslSocket *>(socket.get());
+        QObject::connect(tls, &QSslSocket::encrypted, &loop, sendRequest);
+        tls->connectToHostEncrypted(hop.url.host(), quint16(hop.url.port(defaultPort(hop.url))));
+    } else {
+        QObject::connect(socket.get(), &QAbstractSocket::connected, &loop, sendRequest);
+        socket->connectToHost(hop.url.host(), quint16(hop.url.port(defaultPort(hop.url))));
+    }
+    silence.start();
+
+    m_waiting = &loop;
+    if (!answer && !m_aborted)
+        loop.exec();
+    m_waiting = nullptr;
+    // Nothing the socket does from here on reaches this call's state.
+    socket->disconnect();
+    socket->abort();
+    // An answer that is missing after the loop: the application is quitting
+    // and has ended every event loop.
+    if (m_aborted || !answer)
+        return {aborted(), std::nullopt, 0};
+    return std::move(*answer);
 }
 
 } // namespace platform

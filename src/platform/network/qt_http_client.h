@@ -2,35 +2,43 @@
 
 #include "platform/http_client.h"
 
-#include <QNetworkAccessManager>
-#include <QPointer>
+#include <QByteArray>
+#include <QUrl>
 
-class QNetworkReply;
+class QEventLoop;
 
 namespace platform {
 
-/// HttpClient over QNetworkAccessManager, waiting in a local event loop.
+/// HttpClient over a socket of its own for each request (TLS for https),
+/// waiting in a local event loop so that the window keeps painting. HTTP/1.1,
+/// one request per connection ("Connection: close"), no cookies, no cache.
+/// The answer is read by HttpResponseReader, which checks its framing and
+/// coding, so an answer that arrived broken is a failure, never a page.
 class QtHttpClient final : public HttpClient {
 public:
-    QtHttpClient();
+    QtHttpClient() = default;
     ~QtHttpClient() override;
 
     HttpOutcome send(const HttpRequest &request) override;
     void abort() override;
 
 private:
-    enum class Stop { None, Aborted, TooLarge };
+    /// One request of a chain of redirects.
+    struct Hop {
+        QUrl url;
+        HttpMethod method = HttpMethod::Get;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    struct Answer;
 
-    HttpOutcome wait(QNetworkReply &reply, const HttpRequest &request);
-    HttpOutcome outcome(QNetworkReply &reply, const HttpRequest &request, QByteArray body) const;
+    HttpOutcome follow(const HttpRequest &request, Hop hop);
+    Answer exchange(const Hop &hop, const HttpRequest &request);
 
-    // One manager for the program rather than one per request: a manager costs
-    // a thread and most of a request's time to set up, and with no cookies,
-    // no HTTP/2 and "Connection: close" on every request it keeps nothing of
-    // one request for the next.
-    QNetworkAccessManager m_manager;
-    QPointer<QNetworkReply> m_reply;
-    Stop m_stop = Stop::None;
+    bool m_busy = false;
+    bool m_aborted = false;
+    /// Set while a request waits; abort() quits it.
+    QEventLoop *m_waiting = nullptr;
 };
 
 } // namespace platform

@@ -1,5 +1,4 @@
-#include "fixtures/http_fixture_server.h"
-#include "platform/network/qt_http_client.h"
+#include "tst_qt_http_client.h"
 
 #include <QTest>
 
@@ -30,34 +29,14 @@ QString failureText(const platform::HttpOutcome &outcome) {
 
 } // namespace
 
-class QtHttpClientTest : public QObject {
-    Q_OBJECT
+void QtHttpClientTest::init() {
+    m_server = std::make_unique<HttpFixtureServer>();
+    QVERIFY(m_server->listen());
+}
 
-private Q_SLOTS:
-    void init() {
-        m_server = std::make_unique<HttpFixtureServer>();
-        QVERIFY(m_server->listen());
-    }
-    void cleanup() { m_server.reset(); }
-
-    void sendsTheRequestAsDescribed_data();
-    void sendsTheRequestAsDescribed();
-    void givesBackTheWholeAnswer_data();
-    void givesBackTheWholeAnswer();
-    void failsWithAKindAndADescription_data();
-    void failsWithAKindAndADescription();
-    void followsARedirect();
-    void followsTenRedirectsAtMost();
-    void abortEndsTheRequestInFlight();
-    void abortWhileIdleChangesNothing();
-    void refusesASecondRequestWhileOneIsInFlight();
-    void keepsNoCookie();
-    void reusesNoConnection();
-
-private:
-    std::unique_ptr<HttpFixtureServer> m_server;
-    platform::QtHttpClient m_client;
-};
+void QtHttpClientTest::cleanup() {
+    m_server.reset();
+}
 
 void QtHttpClientTest::sendsTheRequestAsDescribed_data() {
     QTest::addColumn<HttpMethod>("method");
@@ -97,6 +76,9 @@ void QtHttpClientTest::sendsTheRequestAsDescribed() {
     QCOMPARE(sent.hasHeader("content-type"), !contentType.isEmpty());
     QCOMPARE(sent.header("content-type"), contentType);
     QCOMPARE(sent.header("connection").toLower(), "close"_ba);
+    QCOMPARE(sent.header("host"), "127.0.0.1:"_ba + QByteArray::number(m_server->port()));
+    // Only codings whose end the client can check.
+    QCOMPARE(sent.header("accept-encoding"), "gzip, deflate"_ba);
 }
 
 void QtHttpClientTest::givesBackTheWholeAnswer_data() {
@@ -117,6 +99,11 @@ void QtHttpClientTest::givesBackTheWholeAnswer_data() {
                                   << QByteArray();
     QTest::newRow("unusual status")
         << FixtureReply::status(418, "teapot") << 418 << "teapot"_ba << QByteArray();
+    QTest::newRow("gzip page") << FixtureReply::gzipped("<p>页</p>", "text/html") << 200
+                               << "<p>页</p>"_ba
+                               << "text/html"_ba;
+    QTest::newRow("chunked page") << FixtureReply::chunked({"<p>", "页</p>"}) << 200
+                                  << "<p>页</p>"_ba << QByteArray();
 }
 
 void QtHttpClientTest::givesBackTheWholeAnswer() {
@@ -147,8 +134,10 @@ void QtHttpClientTest::failsWithAKindAndADescription_data() {
     QTest::newRow("no answer in time")
         << FixtureReply::silent() << u"/page"_s << mebibyte << HttpFailureKind::TimedOut
         << u"请求超时：300 毫秒内没有收到服务器的数据"_s;
-    QTest::newRow("closed mid-body") << FixtureReply::truncated(QByteArray(1000, 'a'), 100)
-                                     << u"/page"_s << mebibyte << HttpFailureKind::Failed << any;
+    QTest::newRow("closed mid-body")
+        << FixtureReply::truncated(QByteArray(1000, 'a'), 100) << u"/page"_s << mebibyte
+        << HttpFailureKind::BodyCutShort
+        << u"页面没传完连接就被关闭了：应有 1000 字节，只收到 100 字节"_s;
     QTest::newRow("body grows past the limit")
         << FixtureReply::endless(8 * 1024 * 1024) << u"/page"_s << mebibyte
         << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
@@ -157,12 +146,42 @@ void QtHttpClientTest::failsWithAKindAndADescription_data() {
         << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
     QTest::newRow("200 whose body does not decompress")
         << FixtureReply::page("not gzip at all").withHeader("Content-Encoding", "gzip")
-        << u"/page"_s << mebibyte << HttpFailureKind::Failed << any;
-    // Qt's safety check stops it long before the size limit would.
+        << u"/page"_s << mebibyte << HttpFailureKind::CorruptCompressedBody
+        << u"压缩的页面已损坏，无法解压（incorrect header check）"_s;
+    QTest::newRow("gzip cut short")
+        << FixtureReply::truncatedGzip(QByteArray(2000, 'x')) << u"/page"_s << mebibyte
+        << HttpFailureKind::CompressedBodyCutShort
+        << u"压缩的页面不完整：数据在压缩流结束之前就断了"_s;
+    // The bomb check stops it long before the size limit would.
     QTest::newRow("decompression bomb")
         << FixtureReply::page(qCompress(QByteArray(32 * mebibyte, '\0'), 9).sliced(4))
                .withHeader("Content-Encoding", "deflate")
-        << u"/page"_s << 64 * mebibyte << HttpFailureKind::Failed << any;
+        << u"/page"_s << 64 * mebibyte << HttpFailureKind::DecompressionBomb
+        << u"压缩的页面解压后超过原来的 40 倍，疑为压缩炸弹，已放弃读取"_s;
+    QTest::newRow("invalid chunk size")
+        << FixtureReply::invalidChunkSize() << u"/page"_s << mebibyte
+        << HttpFailureKind::InvalidChunkSize << u"分块传输的块大小无效：“zz”"_s;
+    QTest::newRow("negative chunk size")
+        << FixtureReply::negativeChunkSize() << u"/page"_s << mebibyte
+        << HttpFailureKind::NegativeChunkSize << u"分块传输的块大小为负数：“-5”"_s;
+    QTest::newRow("overflowing chunk size")
+        << FixtureReply::oversizedChunkSize() << u"/page"_s << mebibyte
+        << HttpFailureKind::OversizedChunkSize
+        << u"分块传输的块大小超出范围：“10000000000000000000”"_s;
+    QTest::newRow("chunked body without its end")
+        << FixtureReply::unfinishedChunks("file-name\">x</span>") << u"/page"_s << mebibyte
+        << HttpFailureKind::UnfinishedChunks << u"分块传输的页面没有最后一块，连接就被关闭了"_s;
+    QTest::newRow("two Content-Length that disagree")
+        << FixtureReply::conflictingLengths("0123456789") << u"/page"_s << mebibyte
+        << HttpFailureKind::InvalidContentLength << u"服务器给出的页面长度无效：“10, 17”"_s;
+    QTest::newRow("garbage status line")
+        << FixtureReply::garbageStatusLine() << u"/page"_s << mebibyte << HttpFailureKind::NotHttp
+        << u"服务器的回答不是 HTTP：开头是“SPDY/”"_s;
+    QTest::newRow("redirect to another scheme")
+        << FixtureReply::redirect("file:///etc/passwd") << u"/page"_s << mebibyte
+        << HttpFailureKind::RefusedRedirect << u"拒绝重定向到：file:///etc/passwd"_s;
+    QTest::newRow("TLS with a plain HTTP server")
+        << FixtureReply() << u"tls"_s << mebibyte << HttpFailureKind::Failed << any;
     QTest::newRow("unreadable address")
         << FixtureReply() << u"http://exa mple.com:x/"_s << mebibyte << HttpFailureKind::Failed
         << u"地址无效：http://exa mple.com:x/"_s;
@@ -183,6 +202,8 @@ void QtHttpClientTest::failsWithAKindAndADescription() {
 
     if (path == u"refused")
         path = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort()) + u"/page"_s;
+    if (path == u"tls")
+        path = u"https://127.0.0.1:"_s + QString::number(m_server->port()) + u"/page"_s;
     HttpRequest request = requestFor(path.startsWith(u'/') ? m_server->url(path) : path);
     request.timeout = std::chrono::milliseconds(300);
     request.maxBodySize = limit;
@@ -218,7 +239,7 @@ void QtHttpClientTest::followsTenRedirectsAtMost() {
     const auto outcome = m_client.send(requestFor(m_server->url(u"/hop/0"_s)));
 
     QVERIFY(std::holds_alternative<platform::HttpFailure>(outcome));
-    QCOMPARE(std::get<platform::HttpFailure>(outcome).kind, HttpFailureKind::Failed);
+    QCOMPARE(std::get<platform::HttpFailure>(outcome).kind, HttpFailureKind::TooManyRedirects);
     int farthest = 0;
     for (const fixtures::RecordedRequest &request : m_server->requests())
         farthest = std::max(farthest, request.target.sliced(5).toInt());
@@ -288,7 +309,3 @@ void QtHttpClientTest::reusesNoConnection() {
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE_NE(m_server->requests().at(0).connection, m_server->requests().at(1).connection);
 }
-
-QTEST_GUILESS_MAIN(QtHttpClientTest)
-
-#include "tst_qt_http_client.moc"

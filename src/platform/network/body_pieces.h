@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+
+namespace platform {
+
+/// A body as it arrives, held in pieces and joined once it is whole, so that
+/// taking a piece in never copies or frees the ones before it. Large pieces
+/// are kept as they came; small ones are gathered into pieces of 1 MiB, so
+/// that a body sent a few bytes at a time takes no more memory than its bytes.
+class BodyPieces {
+public:
+    void append(QByteArrayView bytes);
+    qint64 size() const { return m_size; }
+    /// The whole body; leaves nothing behind.
+    QByteArray take();
+    void clear();
+
+private:
+    QByteArrayList m_pieces;
+    qint64 m_size = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/network/compressed_body.h"
+
+#include "platform/network/http_failures.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <climits>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+constexpr qsizetype windowSize = 64 * 1024;
+// Past this many bytes out, a body that expanded more than bombRatio times
+// is taken for a decompression bomb, as Qt's own decoder takes it.
+constexpr qint64 bombThreshold = 10 * 1024 * 1024;
+constexpr qint64 bombRatio = 40;
+// zlib's window bits: plus 32 reads a zlib or a gzip wrapper, negative none.
+constexpr int wrappedStream = MAX_WBITS + 32;
+constexpr int rawStream = -MAX_WBITS;
+
+// Whether two bytes open a zlib stream: deflate method, and a header check
+// that makes them a multiple of 31.
+bool opensZlibStream(QByteArrayView first) {
+    const auto cmf = std::uint8_t(first[0]);
+    const auto flg = std::uint8_t(first[1]);
+    return (cmf & 0x0f) == Z_DEFLATED && (cmf * 256 + flg) % 31 == 0;
+}
+
+HttpFailure corrupt(const char *detail) {
+    QString text = u"压缩的页面已损坏，无法解压"_s;
+    if (detail != nullptr)
+        text += u"（"_s + QString::fromLatin1(detail) + u"）"_s;
+    return httpFailure(HttpFailureKind::CorruptCompressedBody, text);
+}
+
+} // namespace
+
+struct CompressedBody::Stream {
+    explicit Stream(int windowBits) { open = inflateInit2(&z, windowBits) == Z_OK; }
+    ~Stream() {
+        if (open)
+            inflateEnd(&z);
+    }
+    Stream(const Stream &) = delete;
+    Stream &operator=(const Stream &) = delete;
+
+    z_stream z{};
+    bool open = false;
+};
+
+CompressedBody::CompressedBody(Format format, qint64 maxOutput)
+    : m_maxOutput(maxOutput) {
+    if (format == Format::Gzip)
+        m_stream = std::make_unique<Stream>(wrappedStream);
+}
+
+CompressedBody::~CompressedBody() = default;
+
+std::optional<HttpFailure> CompressedBody::take(QByteArrayView input, BodyPieces &out) {
+    QByteArray opening;
+    if (!m_stream) {
+        // A deflate body is told from a raw one by its first two bytes.
+        m_opening += input;
+        if (m_opening.size() < 2)
+            return std::nullopt;
+        m_stream = std::make_unique<Stream>(opensZlibStream(m_opening) ? wrappedStream : rawStream);
+        opening = std::move(m_opening);
+        input = opening;
+    }
+    if (!m_stream->open)
+        return httpFailure(HttpFailureKind::Failed, u"无法开始解压页面"_s);
+    while (!input.isEmpty()) {
+        if (auto failure = inflateSome(input, out))
+            return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<HttpFailure> CompressedBody::inflateSome(QByteArrayView &input, BodyPieces &out) {
+    z_stream &z = m_stream->z;
+    if (m_ended) {
+        // More after the end of a stream: gzip bodies may hold several
+        // members; anything else fails as the next stream's header.
+        inflateReset(&z);
+        m_ended = false;
+    }
+    const auto offered = uInt(std::min<qsizetype>(input.size(), UINT_MAX));
+    if (m_window.isEmpty())
+        m_window.resize(windowSize);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data()));
+    z.avail_in = offered;
+    z.next_out = reinterpret_cast<Bytef *>(m_window.data());
+    z.avail_out = uInt(m_window.size());
+    const int status = inflate(&z, Z_NO_FLUSH);
+    const qsizetype consumed = qsizetype(offered - z.avail_in);
+    const qsizetype produced = m_window.size() - qsizetype(z.avail_out);
+    input = input.sliced(consumed);
+    m_in += consumed;
+    out.append(QByteArrayView(m_window).first(produced));
+    m_out += produced;
+    switch (status) {
+    case Z_STREAM_END:
+        m_ended = true;
+        break;
+    case Z_OK:
+        break;
+    case Z_BUF_ERROR:
+        // No progress: only when all input is taken and more must come.
+        if (consumed == 0 && produced == 0)
+            return corrupt(z.msg);
+        break;
+    case Z_NEED_DICT:
+        return corrupt("a preset dictionary is needed");
+    case Z_MEM_ERROR:
+        return httpFailure(HttpFailureKind::Failed, u"解压页面时内存不足"_s);
+    default:
+        return corrupt(z.msg);
+    }
+    return checkBounds();
+}
+
+std::optional<HttpFailure> CompressedBody::checkBounds() const {
+    if (m_out > m_maxOutput)
+        return tooLarge(m_maxOutput);
+    if (m_out > bombThreshold && m_out > bombRatio * m_in)
+        return httpFailure(HttpFailureKind::DecompressionBomb,
+                           u"压缩的页面解压后超过原来的 "_s + QString::number(bombRatio) +
+                               u" 倍，疑为压缩炸弹，已放弃读取"_s);
+    return std::nullopt;
+}
+
+std::optional<HttpFailure> CompressedBody::finish() const {
+    if (m_in == 0 && m_opening.isEmpty())
+        return std::nullopt;
+    if (!m_ended)
+        return httpFailure(HttpFailureKind::CompressedBodyCutShort,
+                           u"压缩的页面不完整：数据在压缩流结束之前就断了"_s);
+    return std::nullopt;
+}
+
+} // namespace platform

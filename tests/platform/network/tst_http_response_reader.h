@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+/// The answer reader on bytes as a connection delivers them.
+class HttpResponseReaderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsWholeAnswers_data();
+    void readsWholeAnswers();
+    void brokenAnswersFailWithTheirOwnKind_data();
+    void brokenAnswersFailWithTheirOwnKind();
+};

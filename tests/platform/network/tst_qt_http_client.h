@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fixtures/http_fixture_server.h"
+#include "platform/network/qt_http_client.h"
+
+#include <QObject>
+
+#include <memory>
+
+/// The Qt client against the fixture server on 127.0.0.1.
+class QtHttpClientTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sendsTheRequestAsDescribed_data();
+    void sendsTheRequestAsDescribed();
+    void givesBackTheWholeAnswer_data();
+    void givesBackTheWholeAnswer();
+    void failsWithAKindAndADescription_data();
+    void failsWithAKindAndADescription();
+    void followsARedirect();
+    void followsTenRedirectsAtMost();
+    void abortEndsTheRequestInFlight();
+    void abortWhileIdleChangesNothing();
+    void refusesASecondRequestWhileOneIsInFlight();
+    void keepsNoCookie();
+    void reusesNoConnection();
+
+private:
+    std::unique_ptr<fixtures::HttpFixtureServer> m_server;
+    platform::QtHttpClient m_client;
+};
