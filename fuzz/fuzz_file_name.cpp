@@ -1,7 +1,8 @@
 // The name and marker search on arbitrary page bytes, through the lookup with
 // a server stand-in that answers 200 with the bytes: the result agrees with
 // the name pattern run by the regular-expression engine, and with the markers
-// searched as plain text.
+// searched as plain text in the decoded page and in the bytes, in UTF-8 and
+// in GB18030.
 #include "fuzz_text.h"
 #include "lookup/file_name_lookup.h"
 #include "lookup/page_decoding.h"
@@ -9,6 +10,7 @@
 #include "platform/message_box.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -49,13 +51,19 @@ std::optional<std::optional<QString>> patternName(const QString &page) {
     return std::optional<QString>(match.captured(1));
 }
 
-lookup::LookupResult markersIn(const QString &page) {
+bool holds(const QString &page, const QByteArray &body, const QString &marker) {
+    QStringEncoder gb18030("GB18030");
+    return page.contains(marker) || body.contains(marker.toUtf8()) ||
+           body.contains(QByteArray(gb18030.encode(marker)));
+}
+
+lookup::LookupResult markersIn(const QString &page, const QByteArray &body) {
     lookup::LookupResult result = lookup::LookupResult::noValue();
-    if (page.contains(u"资源已被封禁"_s))
+    if (holds(page, body, u"资源已被封禁"_s))
         result = lookup::LookupResult::failure(u"资源已被封禁"_s);
-    if (page.contains(u"分享已到期"_s))
+    if (holds(page, body, u"分享已到期"_s))
         result = lookup::LookupResult::failure(u"分享已到期"_s);
-    if (page.contains(u"文件拥有者未分享该文件"_s))
+    if (holds(page, body, u"文件拥有者未分享该文件"_s))
         result = lookup::LookupResult::failure(u"该文件未分享"_s);
     return result;
 }
@@ -90,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     else if (*expectedName)
         expected = lookup::LookupResult::name(**expectedName);
     else
-        expected = markersIn(page);
+        expected = markersIn(page, server.body);
     if (!(result == expected))
         fuzzFailure("the lookup and the pattern disagree");
     return 0;

@@ -1,9 +1,22 @@
-// Page decoding on arbitrary bytes and headers: it never fails, and a page
-// that its rules send to UTF-8 or GB18030 comes out as that decoder reads it.
+// Page decoding on arbitrary bytes and headers: it never fails; bytes that
+// are UTF-8 with at least one multi-byte character come out as UTF-8 whatever
+// a label says; and a page without a label or byte-order mark comes out as
+// UTF-8 or as GB18030 reads it.
 #include "fuzz_text.h"
 #include "lookup/page_decoding.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+QString decoded(const char *encoding, const QByteArray &bytes) {
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -15,22 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString page = lookup::decodePage(body, header);
 
-    // Without any label or byte-order mark the rules are plain: UTF-8 when
-    // the bytes are valid UTF-8, else GB18030.
+    const QString asUtf8 = decoded("UTF-8", body);
+    const bool multiByte =
+        std::any_of(body.begin(), body.end(), [](char c) { return std::uint8_t(c) >= 0x80; });
+    if (QByteArrayView(body).isValidUtf8() && multiByte && page != asUtf8)
+        fuzzFailure("UTF-8 bytes decoded as something else");
+
     const bool labelled =
         header.toLower().contains("charset") ||
         body.first(std::min<qsizetype>(body.size(), 1024)).toLower().contains("charset") ||
         QStringConverter::encodingForData(body).has_value();
-    if (labelled)
-        return 0;
-    QString expected;
-    if (QByteArrayView(body).isValidUtf8()) {
-        expected = QString::fromUtf8(body);
-    } else {
-        QStringDecoder gb18030("GB18030");
-        expected = gb18030.decode(body);
-    }
-    if (page != expected)
+    if (!labelled && page != asUtf8 && page != decoded("GB18030", body))
         fuzzFailure("an unlabelled page decoded by neither UTF-8 nor GB18030");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "service_addresses.h"
 
 #include <QLatin1StringView>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <array>
@@ -45,11 +46,34 @@ qsizetype indexOfAsciiCaseBlind(QStringView haystack, QLatin1StringView needle, 
     return -1;
 }
 
-std::optional<QString> reportedStatus(const QString &page) {
+// Each marker's text in the two encodings that the service's pages use.
+struct MarkerBytes {
+    QByteArray utf8;
+    QByteArray gb18030;
+};
+
+const std::array<MarkerBytes, 3> &markerBytes() {
+    static const std::array<MarkerBytes, 3> encoded = [] {
+        std::array<MarkerBytes, 3> bytes;
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            QStringEncoder gb18030("GB18030");
+            bytes[i] = {markers[i].text.toUtf8(), gb18030.encode(markers[i].text)};
+        }
+        return bytes;
+    }();
+    return encoded;
+}
+
+// The status the page reports. A marker is looked for in the decoded text
+// and in the bytes as they came, in UTF-8 and in GB18030, so that a page
+// decoded in the wrong encoding still shows its status.
+std::optional<QString> reportedStatus(const QString &page, const QByteArray &body) {
     std::optional<QString> reason;
-    for (const Marker &marker : markers) {
-        if (page.contains(marker.text))
-            reason = marker.reason.toString();
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const MarkerBytes &bytes = markerBytes()[i];
+        if (page.contains(markers[i].text) || body.contains(bytes.utf8) ||
+            body.contains(bytes.gb18030))
+            reason = markers[i].reason.toString();
     }
     return reason;
 }
@@ -89,7 +113,7 @@ LookupResult getname(const QString &pcode, const LookupSettings &settings, const
         return LookupResult::noValue();
     if (std::optional<QString> name = findFileName(page))
         return LookupResult::name(*name);
-    if (std::optional<QString> reason = reportedStatus(page))
+    if (std::optional<QString> reason = reportedStatus(page, fetched.body))
         return LookupResult::failure(*reason);
     return LookupResult::noValue();
 }

@@ -33,7 +33,7 @@ FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
         seams.http.send(pageRequest(XmlHttpMode, XmlHttpURL, XmlHttpData, timeout));
     if (const auto *failure = std::get_if<platform::HttpFailure>(&outcome)) {
         if (failure->kind == platform::HttpFailureKind::Aborted)
-            return FetchResult{.text = std::nullopt, .cancelled = true};
+            return FetchResult{.text = std::nullopt, .body = {}, .cancelled = true};
         seams.messages.information(u"提示"_s, u"错误原因:"_s + failure->description);
         return {};
     }
@@ -43,7 +43,9 @@ FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
                                    u"Http错误代码:"_s + QString::number(response.status));
         return {};
     }
-    return FetchResult{.text = decodePage(response.body, response.contentType), .cancelled = false};
+    return FetchResult{.text = decodePage(response.body, response.contentType),
+                       .body = response.body,
+                       .cancelled = false};
 }
 
 std::optional<QString> xml_getname(const QString &XmlHttpMode, const QString &XmlHttpURL,

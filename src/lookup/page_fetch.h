@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
@@ -22,6 +23,8 @@ struct Seams {
 struct FetchResult {
     /// The page text, when the server answered 200.
     std::optional<QString> text;
+    /// The page's bytes as they came, when the server answered 200.
+    QByteArray body;
     /// The request was aborted from outside; no message was shown.
     bool cancelled = false;
 };

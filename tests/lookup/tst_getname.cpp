@@ -3,6 +3,7 @@
 #include "lookup/file_name_lookup.h"
 #include "lookup_fakes.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,11 @@ namespace {
 
 platform::HttpResponse page(const QString &text) {
     return platform::HttpResponse{.status = 200, .body = text.toUtf8(), .contentType = {}};
+}
+
+QByteArray gb18030(const QString &text) {
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
 }
 
 const lookup::LookupSettings settings{.pageRoot = u"http://pages.test:8080"_s,
@@ -87,6 +93,37 @@ void GetnameTest::readsTheNameThenTheStatus() {
 
     QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), result);
     QVERIFY(messages.texts.isEmpty());
+}
+
+void GetnameTest::findsAMarkerThatTheDecodingMissed_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<LookupResult>("result");
+
+    const QByteArray gbkText = gb18030(u"这是一个很长的中文页面，里面有许多汉字。"_s);
+    const QByteArray utf8Text = u"这是一个很长的中文页面，里面有许多汉字。"_s.toUtf8();
+    QTest::newRow("a GBK marker under a Latin-1 label")
+        << gb18030(u"<p>资源已被封禁</p>"_s) << "text/html; charset=iso-8859-1"_ba
+        << LookupResult::failure(u"资源已被封禁"_s);
+    QTest::newRow("a UTF-8 marker in a page of GBK")
+        << gbkText + u"分享已到期"_s.toUtf8() + gbkText << QByteArray()
+        << LookupResult::failure(u"分享已到期"_s);
+    QTest::newRow("a GBK marker in a page of UTF-8")
+        << utf8Text + gb18030(u"文件拥有者未分享该文件"_s) + utf8Text
+        << "text/html; charset=utf-8"_ba << LookupResult::failure(u"该文件未分享"_s);
+    QTest::newRow("the later marker wins across the encodings")
+        << u"资源已被封禁"_s.toUtf8() + gb18030(u"分享已到期"_s) << QByteArray()
+        << LookupResult::failure(u"分享已到期"_s);
+}
+
+void GetnameTest::findsAMarkerThatTheDecodingMissed() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    FakeHttpClient http(
+        platform::HttpResponse{.status = 200, .body = body, .contentType = contentType});
+    FakeMessageBox messages;
+
+    QTEST(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), "result");
 }
 
 void GetnameTest::passesACancelOn() {

@@ -10,6 +10,8 @@ private Q_SLOTS:
     void asksForTheCodesPageAlone();
     void readsTheNameThenTheStatus_data();
     void readsTheNameThenTheStatus();
+    void findsAMarkerThatTheDecodingMissed_data();
+    void findsAMarkerThatTheDecodingMissed();
     void passesACancelOn();
     void givesNoValueWhenTheFetchFailed();
 };

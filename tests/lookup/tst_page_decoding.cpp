@@ -2,6 +2,7 @@
 
 #include "lookup/page_decoding.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -12,6 +13,11 @@ namespace {
 QByteArray gb18030(const QString &text) {
     QStringEncoder encoder("GB18030");
     return encoder.encode(text);
+}
+
+QString asGb18030(const QByteArray &bytes) {
+    QStringDecoder decoder("GB18030");
+    return decoder.decode(bytes);
 }
 
 } // namespace
@@ -60,6 +66,33 @@ void PageDecodingTest::decodesByTheFirstRuleThatKnowsTheEncoding_data() {
     QTest::newRow("valid utf-8 without a label") << utf8 << "text/html"_ba << marker;
     QTest::newRow("gbk without a label") << gbk << "text/html"_ba << marker;
     QTest::newRow("empty body") << QByteArray() << "text/html; charset=gbk"_ba << QString();
+
+    // The bytes against the label: mostly UTF-8 is UTF-8, whatever it says.
+    QTest::newRow("utf-8 under a gbk header") << utf8 << "text/html; charset=gbk"_ba << marker;
+    QTest::newRow("utf-8 under a big5 header") << utf8 << "text/html; charset=big5"_ba << marker;
+    QTest::newRow("utf-8 under a latin-1 meta")
+        << "<meta charset=iso-8859-1>"_ba + utf8 << QByteArray()
+        << u"<meta charset=iso-8859-1>"_s + marker;
+    QTest::newRow("utf-8 with a stray byte")
+        << utf8.first(6) + "\xFF"_ba + utf8.sliced(6) << "text/html; charset=gbk"_ba
+        << u"资源\uFFFD已被封禁"_s;
+    // Each byte of the cut character becomes U+FFFD, as in the decoder's own
+    // handling of bad bytes.
+    QTest::newRow("utf-8 with a character cut at the end")
+        << utf8 + u"名"_s.toUtf8().first(2) << QByteArray() << marker + u"\uFFFD\uFFFD"_s;
+    QTest::newRow("a surrogate's bytes are broken UTF-8")
+        << "\xED\xA0\x80"_ba + utf8 << QByteArray() << u"\uFFFD\uFFFD\uFFFD"_s + marker;
+    // As many broken sequences as whole ones: the label decides.
+    QTest::newRow("a tie goes to a latin-1 label")
+        << "\xC3\xA9\xE9"_ba
+        << "text/html; charset=iso-8859-1"_ba << u"Ã©é"_s;
+    QTest::newRow("a tie goes to a utf-8 label") << "\xC3\xA9\xE9"_ba
+                                                 << "text/html; charset=utf-8"_ba << u"é\uFFFD"_s;
+    QTest::newRow("a tie without a label is GB18030")
+        << gbk.first(2) + u"é"_s.toUtf8() << QByteArray() << u"资"_s + asGb18030(u"é"_s.toUtf8());
+    QTest::newRow("gbk under a utf-8 header with a few sequences that look like utf-8")
+        << gbk + u"é"_s.toUtf8() + gbk << "text/html; charset=utf-8"_ba
+        << marker + asGb18030(u"é"_s.toUtf8()) + marker;
 }
 
 void PageDecodingTest::decodesByTheFirstRuleThatKnowsTheEncoding() {

@@ -1,8 +1,12 @@
 #include "tst_page_charsets.h"
 
+#include "fakes/fake_main_view.h"
+#include "handoff/add_command.h"
+#include "handoff/fake_add_seams.h"
 #include "lookup/file_name_lookup.h"
 #include "lookup/lookup_fakes.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -17,6 +21,20 @@ namespace {
 QByteArray gb18030(const QString &text) {
     QStringEncoder encoder("GB18030");
     return encoder.encode(text);
+}
+
+QString decoded(const char *encoding, const QByteArray &bytes) {
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// A file page as the service sends it, with some Chinese text around the name
+// or the marker, and a <meta> charset when there is one.
+QString servicePage(const QString &content, const QByteArray &meta) {
+    const QString head =
+        meta.isEmpty() ? QString() : u"<meta charset=\""_s + QString::fromLatin1(meta) + u"\">"_s;
+    return u"<html><head>"_s + head + u"<title>文件下载</title></head><body><p>欢迎使用网盘</p>"_s +
+           content + u"<p>请勿传播违法内容</p></body></html>"_s;
 }
 
 // Where the n-th byte of `marker` lies in `page`, so that a split lands inside
@@ -99,4 +117,99 @@ void PageCharsetsTest::nameAndMarkerFoundWhereverTheBytesAllow() {
 
     QCOMPARE(lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = box}), result);
     QCOMPARE(box.texts, QStringList());
+}
+
+void PageCharsetsTest::addEndsWithTheNameAndTheMarker_data() {
+    // The bytes of a page holding the name and of one holding the banned
+    // marker, each with the Content-Type it is served with.
+    QTest::addColumn<QByteArray>("namePage");
+    QTest::addColumn<QByteArray>("bannedPage");
+    QTest::addColumn<QByteArray>("contentType");
+    // The name that Add hands to the agent.
+    QTest::addColumn<QString>("name");
+
+    const QString name = u"中文名字.zip"_s;
+    const QString nameElement = u"<span class=\"file-name\">"_s + name + u"</span>"_s;
+    const QString bannedElement = u"<p>资源已被封禁</p>"_s;
+    const QList<QByteArray> labels = {"utf-8", "gbk", "gb2312", "gb18030", "big5", "iso-8859-1"};
+
+    // Each label, in the header and in a <meta> tag, against each encoding the
+    // service's pages come in. UTF-8 bytes are UTF-8 whatever the label says;
+    // GBK bytes follow a GBK-family or UTF-8 label, and a label of another
+    // legacy encoding, which the bytes cannot be told from, holds for the
+    // name. The marker is found in every case.
+    for (const QByteArray &label : QList<QByteArray>{QByteArray()} + labels) {
+        for (const bool inMeta : {false, true}) {
+            if (label.isEmpty() && inMeta)
+                continue;
+            const QByteArray meta = inMeta ? label : QByteArray();
+            const QByteArray type =
+                inMeta || label.isEmpty() ? "text/html"_ba : "text/html; charset=" + label;
+            const QByteArray where =
+                label.isEmpty() ? "no label"_ba : QByteArray(inMeta ? "meta " : "header ") + label;
+            QTest::addRow("UTF-8 bytes, %s", where.constData())
+                << servicePage(nameElement, meta).toUtf8()
+                << servicePage(bannedElement, meta).toUtf8() << type << name;
+            const bool otherLegacy = label == "big5" || label == "iso-8859-1";
+            QTest::addRow("GBK bytes, %s", where.constData())
+                << gb18030(servicePage(nameElement, meta))
+                << gb18030(servicePage(bannedElement, meta)) << type
+                << (otherLegacy ? decoded(label.constData(), gb18030(name)) : name);
+        }
+    }
+
+    // A stray byte in a UTF-8 page becomes U+FFFD, and the page stays UTF-8.
+    const auto withStray = [](const QString &page) {
+        return page.toUtf8().replace("<p>", "<p>\xff");
+    };
+    for (const QByteArray &type :
+         {"text/html"_ba, "text/html; charset=utf-8"_ba, "text/html; charset=gbk"_ba})
+        QTest::addRow("a stray byte, %s", type.constData())
+            << withStray(servicePage(nameElement, {})) << withStray(servicePage(bannedElement, {}))
+            << type << name;
+    const QByteArray cut = u"集"_s.toUtf8().first(2);
+    QTest::newRow("a character cut at the end of the name")
+        << servicePage({}, {}).toUtf8() + "<span class=\"file-name\">"_ba + name.toUtf8() + cut +
+               "</span>"
+        << servicePage(bannedElement, {}).toUtf8() << "text/html; charset=utf-8"_ba
+        << name + u"\uFFFD\uFFFD"_s;
+    // A marker in the other encoding than the page's.
+    QTest::newRow("a GBK marker in a UTF-8 page")
+        << servicePage(nameElement, {}).toUtf8()
+        << servicePage({}, {}).toUtf8() + gb18030(bannedElement) << "text/html"_ba << name;
+    QTest::newRow("a UTF-8 marker in a GBK page")
+        << gb18030(servicePage(nameElement, {}))
+        << gb18030(servicePage({}, {})) + bannedElement.toUtf8() << "text/html; charset=gbk"_ba
+        << name;
+}
+
+// Through Add, over HTTP: the name goes to the agent and the marker becomes a
+// failure line, whatever the page's label says.
+void PageCharsetsTest::addEndsWithTheNameAndTheMarker() {
+    QFETCH(QByteArray, namePage);
+    QFETCH(QByteArray, bannedPage);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, name);
+    m_server->serve("/file/aaaaaaa1", FixtureReply::page(namePage, contentType));
+    m_server->serve("/file/aaaaaaa2", FixtureReply::page(bannedPage, contentType));
+    FakeMainView view;
+    view.setText1(u"aaaaaaa1\r\naaaaaaa2"_s);
+    view.setText2(u"2"_s);
+    FakeProgress progress;
+    FakeAgents agents;
+    FakeMessages messages;
+    const lookup::LookupSettings settings{.pageRoot = m_server->root(),
+                                          .timeout = std::chrono::milliseconds(5000)};
+    const handoff::LookUp lookUp = [&](const QString &code) {
+        return lookup::getname(code, settings, {.http = m_http, .messages = messages});
+    };
+
+    handoff::add({view, lookUp, progress, agents, messages},
+                 {m_server->root(), u"http://links.test"_s, u"f0123456789"_s});
+
+    QCOMPARE(agents.received, QStringList{m_server->root() + u"/folder/f0123456789"_s +
+                                          u"|http://links.test/file/aaaaaaa1;"_s + name});
+    QCOMPARE(view.text3(), u"资源已被封禁："_s + m_server->root() + u"/file/aaaaaaa2\r\n"_s);
+    QCOMPARE(view.label2(), u"成功添加下载：1个  错误：1个"_s);
+    QCOMPARE(messages.shown, QStringList());
 }

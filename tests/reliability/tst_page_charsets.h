@@ -18,6 +18,8 @@ private Q_SLOTS:
 
     void nameAndMarkerFoundWhereverTheBytesAllow_data();
     void nameAndMarkerFoundWhereverTheBytesAllow();
+    void addEndsWithTheNameAndTheMarker_data();
+    void addEndsWithTheNameAndTheMarker();
 
 private:
     std::unique_ptr<fixtures::HttpFixtureServer> m_server;
