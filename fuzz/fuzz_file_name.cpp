@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     lookup::LookupResult expected = lookup::LookupResult::noValue();
     if (page.isEmpty())
-        expected = lookup::LookupResult::noValue();
+        expected = lookup::LookupResult::failure(u"页面为空"_s);
     else if (*expectedName)
         expected = lookup::LookupResult::name(**expectedName);
     else

@@ -108,9 +108,12 @@ LookupResult getname(const QString &pcode, const LookupSettings &settings, const
                                           QString(), settings.timeout, seams);
     if (fetched.cancelled)
         return LookupResult::cancelled();
-    const QString page = fetched.text.value_or(QString());
+    // No whole page is a failure, for the reason the fetch's box gave.
+    if (!fetched.text)
+        return LookupResult::failure(fetched.failure);
+    const QString &page = *fetched.text;
     if (page.isEmpty())
-        return LookupResult::noValue();
+        return LookupResult::failure(reasons::emptyPage.toString());
     if (std::optional<QString> name = findFileName(page))
         return LookupResult::name(*name);
     if (std::optional<QString> reason = reportedStatus(page, fetched.body))

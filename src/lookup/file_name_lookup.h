@@ -26,9 +26,10 @@ struct LookupResult {
     enum class Kind {
         /// The file's name, in `text`, exactly as the page has it (maybe empty).
         Name,
-        /// The page gave nothing: no name and no known status, or no page.
+        /// The page holds no name and no known status.
         NoValue,
-        /// The share is banned, expired or not shared; `text` is the reason.
+        /// No page, an empty page, or a share that is banned, expired or not
+        /// shared; `text` is the reason.
         Failure,
         /// The request was aborted from outside; the caller should stop.
         Cancelled,
@@ -50,6 +51,8 @@ namespace reasons {
 inline constexpr QStringView banned = u"资源已被封禁";
 inline constexpr QStringView expired = u"分享已到期";
 inline constexpr QStringView notShared = u"该文件未分享";
+/// A 200 answer with nothing in it.
+inline constexpr QStringView emptyPage = u"页面为空";
 } // namespace reasons
 
 /// `root` + "/file/" + `code`, the code percent-encoded as one path segment so
@@ -61,7 +64,8 @@ QString fileAddress(QStringView root, const QString &code);
 std::optional<QString> findFileName(QStringView page);
 
 /// Looks `pcode` up on its file page: its name, else the status the page
-/// reports, else no value. A failed fetch has told the user and gives no value.
+/// reports, else no value. A fetch that gave no page has told the user why,
+/// and is a failure for that reason; an empty page is a failure too.
 LookupResult getname(const QString &pcode, const LookupSettings &settings, const Seams &seams);
 
 } // namespace lookup

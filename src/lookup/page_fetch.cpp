@@ -24,6 +24,12 @@ platform::HttpRequest pageRequest(const QString &XmlHttpMode, const QString &Xml
     return request;
 }
 
+// Shows why there is no page, and keeps the text for the caller.
+FetchResult told(const Seams &seams, const QString &message) {
+    seams.messages.information(u"提示"_s, message);
+    return FetchResult{.text = std::nullopt, .body = {}, .failure = message, .cancelled = false};
+}
+
 } // namespace
 
 FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
@@ -33,18 +39,15 @@ FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
         seams.http.send(pageRequest(XmlHttpMode, XmlHttpURL, XmlHttpData, timeout));
     if (const auto *failure = std::get_if<platform::HttpFailure>(&outcome)) {
         if (failure->kind == platform::HttpFailureKind::Aborted)
-            return FetchResult{.text = std::nullopt, .body = {}, .cancelled = true};
-        seams.messages.information(u"提示"_s, u"错误原因:"_s + failure->description);
-        return {};
+            return FetchResult{.text = std::nullopt, .body = {}, .failure = {}, .cancelled = true};
+        return told(seams, u"错误原因:"_s + failure->description);
     }
     const auto &response = std::get<platform::HttpResponse>(outcome);
-    if (response.status != 200) {
-        seams.messages.information(u"提示"_s,
-                                   u"Http错误代码:"_s + QString::number(response.status));
-        return {};
-    }
+    if (response.status != 200)
+        return told(seams, u"Http错误代码:"_s + QString::number(response.status));
     return FetchResult{.text = decodePage(response.body, response.contentType),
                        .body = response.body,
+                       .failure = {},
                        .cancelled = false};
 }
 

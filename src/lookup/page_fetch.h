@@ -25,6 +25,9 @@ struct FetchResult {
     std::optional<QString> text;
     /// The page's bytes as they came, when the server answered 200.
     QByteArray body;
+    /// The text of the box that told the user why there is no page; empty when
+    /// there is a page or the request was cancelled.
+    QString failure;
     /// The request was aborted from outside; no message was shown.
     bool cancelled = false;
 };

@@ -95,7 +95,6 @@ expected="$root/folder/f0123456789"
 expected+="|$root/file/a1b2c3d;2026年春季课程讲义.pdf"
 expected+="|$root/file/b7x9k2mq;旅行照片合集.rar"
 expected+="|$root/file/e5m8n2p;demo-video 1080p.mp4"
-expected+="|$root/file/download;"
 [ "$listed" = "$expected" ] || fail "the agent got
   $listed
 expected

@@ -9,6 +9,8 @@
 using namespace Qt::StringLiterals;
 using lookup::LookupResult;
 
+Q_DECLARE_METATYPE(platform::HttpOutcome)
+
 namespace {
 
 platform::HttpResponse page(const QString &text) {
@@ -82,7 +84,7 @@ void GetnameTest::readsTheNameThenTheStatus_data() {
     QTest::newRow("opening without closing tag, then a marker")
         << u"file-name\">a 分享已到期"_s << LookupResult::failure(u"分享已到期"_s);
     QTest::newRow("nothing known") << u"<html></html>"_s << LookupResult::noValue();
-    QTest::newRow("empty page") << QString() << LookupResult::noValue();
+    QTest::newRow("empty page") << QString() << LookupResult::failure(u"页面为空"_s);
 }
 
 void GetnameTest::readsTheNameThenTheStatus() {
@@ -136,13 +138,31 @@ void GetnameTest::passesACancelOn() {
     QVERIFY(messages.texts.isEmpty());
 }
 
-void GetnameTest::givesNoValueWhenTheFetchFailed() {
-    FakeHttpClient http(platform::HttpFailure{.kind = platform::HttpFailureKind::Failed,
-                                              .description = u"no route"_s});
+void GetnameTest::aFetchWithoutAPageIsAFailure_data() {
+    QTest::addColumn<platform::HttpOutcome>("answer");
+    QTest::addColumn<LookupResult>("result");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("the client failed")
+        << platform::HttpOutcome(platform::HttpFailure{.kind = platform::HttpFailureKind::Failed,
+                                                       .description = u"no route"_s})
+        << LookupResult::failure(u"错误原因:no route"_s) << QStringList{u"错误原因:no route"_s};
+    QTest::newRow("a status other than 200")
+        << platform::HttpOutcome(platform::HttpResponse{
+               .status = 404, .body = "file-name\">a</span>", .contentType = {}})
+        << LookupResult::failure(u"Http错误代码:404"_s) << QStringList{u"Http错误代码:404"_s};
+    // The one failure that shows no box: the answer itself was fine.
+    QTest::newRow("a 200 with an empty body")
+        << platform::HttpOutcome(
+               platform::HttpResponse{.status = 200, .body = {}, .contentType = {}})
+        << LookupResult::failure(u"页面为空"_s) << QStringList();
+}
+
+void GetnameTest::aFetchWithoutAPageIsAFailure() {
+    QFETCH(platform::HttpOutcome, answer);
+    FakeHttpClient http(answer);
     FakeMessageBox messages;
 
-    QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}),
-             LookupResult::noValue());
-    QCOMPARE(messages.texts, QStringList{u"错误原因:no route"_s});
-    QCOMPARE(messages.titles, QStringList{u"提示"_s});
+    QTEST(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), "result");
+    QTEST(messages.texts, "boxes");
 }

@@ -13,5 +13,6 @@ private Q_SLOTS:
     void findsAMarkerThatTheDecodingMissed_data();
     void findsAMarkerThatTheDecodingMissed();
     void passesACancelOn();
-    void givesNoValueWhenTheFetchFailed();
+    void aFetchWithoutAPageIsAFailure_data();
+    void aFetchWithoutAPageIsAFailure();
 };

@@ -148,7 +148,8 @@ void LookupOverHttpTest::getnameReadsEachKindOfPage_data() {
         << FixtureReply::page("file-name\">a\r\nb</span>") << LookupResult::name(u"a\r\nb"_s);
     QTest::newRow("no closing tag")
         << FixtureReply::page("file-name\">a" + expired) << LookupResult::failure(u"分享已到期"_s);
-    QTest::newRow("200 with an empty body") << FixtureReply::page({}) << LookupResult::noValue();
+    QTest::newRow("200 with an empty body")
+        << FixtureReply::page({}) << LookupResult::failure(u"页面为空"_s);
     QTest::newRow("gbk page with its charset")
         << FixtureReply::page(gb18030(u"file-name\">文件.rar</span>"_s), "text/html; charset=gbk")
         << LookupResult::name(u"文件.rar"_s);
@@ -208,9 +209,11 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce() {
     const lookup::LookupSettings settings{.pageRoot = root,
                                           .timeout = std::chrono::milliseconds(timeout)};
 
-    QCOMPARE(lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = messages}),
-             LookupResult::noValue());
+    const LookupResult result =
+        lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = messages});
     compareMessages(messages, {message});
+    // The failure's reason is what the box said.
+    QCOMPARE(result, LookupResult::failure(messages.texts.first()));
 }
 
 void LookupOverHttpTest::cancelEndsTheLookupWithoutAMessage() {

@@ -3,6 +3,7 @@
 #include "fakes/fake_main_view.h"
 #include "handoff/add_command.h"
 #include "handoff/fake_add_seams.h"
+#include "hostile_servers.h"
 #include "lookup/file_name_lookup.h"
 
 #include <QTest>
@@ -10,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 using fixtures::FixtureReply;
+
+Q_DECLARE_METATYPE(fixtures::FixtureReply)
 
 namespace {
 
@@ -31,8 +34,73 @@ void HostileAddTest::cleanup() {
     m_server.reset();
 }
 
+void HostileAddTest::eachFetchWithoutAPageIsAFailure_data() {
+    QTest::addColumn<FixtureReply>("reply");
+    // Where the code's page is asked for: the server, a port that refuses
+    // connections, or the server's port over TLS.
+    QTest::addColumn<QString>("where");
+    // The box ("*" standing for any further text), or empty for none.
+    QTest::addColumn<QString>("message");
+
+    for (const hostile::Server &server : hostile::servers()) {
+        if (!server.message.isEmpty())
+            QTest::newRow(server.name.constData()) << server.reply << u"server"_s << server.message;
+    }
+    QTest::newRow("refused connection") << FixtureReply() << u"refused"_s << u"错误原因:*"_s;
+    QTest::newRow("TLS handshake with a plain server")
+        << FixtureReply() << u"tls"_s << u"错误原因:*"_s;
+    QTest::newRow("body over 64 MiB") << FixtureReply::endless(80 * 1024 * 1024) << u"server"_s
+                                      << u"错误原因:页面超过 64 MiB，已放弃读取"_s;
+    QTest::newRow("200 with an empty body") << FixtureReply::page({}) << u"server"_s << QString();
+}
+
+// A fetch that gives no whole page, whatever the reason, is a failure line
+// with the reason its box gave, a failure in the count, and no entry.
+void HostileAddTest::eachFetchWithoutAPageIsAFailure() {
+    QFETCH(FixtureReply, reply);
+    QFETCH(QString, where);
+    QFETCH(QString, message);
+    // The code the hostile answers are made for: the redirect loop points at it.
+    m_server->serve("/file/aB3x9", reply);
+    m_server->serve("/file/aaaaaaa2", FixtureReply::page(hostile::namePage));
+    FakeMainView view;
+    view.setText1(u"aB3x9\r\naaaaaaa2"_s);
+    view.setText2(u"2"_s);
+    FakeProgress progress;
+    FakeAgents agents;
+    FakeMessages messages;
+    QString brokenRoot = m_server->root();
+    if (where == u"refused")
+        brokenRoot = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort());
+    else if (where == u"tls")
+        brokenRoot = u"https://127.0.0.1:"_s + QString::number(m_server->port());
+    const std::chrono::milliseconds timeout(hostile::timeoutFor(message));
+    const handoff::LookUp lookUp = [&](const QString &code) {
+        const QString root = code == u"aB3x9" ? brokenRoot : m_server->root();
+        return lookup::getname(code, {.pageRoot = root, .timeout = timeout},
+                               {.http = m_http, .messages = messages});
+    };
+    const handoff::AddSettings settings{m_server->root(), u"http://links.test"_s, u"f0123456789"_s};
+
+    handoff::add({view, lookUp, progress, agents, messages}, settings);
+
+    QString reason = u"页面为空"_s;
+    if (message.isEmpty()) {
+        QCOMPARE(messages.shown, QStringList());
+    } else {
+        QCOMPARE(messages.shown.size(), 1);
+        reason = messages.shown.first().sliced(u"提示|"_s.size());
+        QVERIFY2(hostile::matches(reason, message), qPrintable(reason));
+    }
+    QCOMPARE(view.text3(), reason + u"："_s + m_server->root() + u"/file/aB3x9\r\n"_s);
+    QCOMPARE(view.label2(), u"成功添加下载：1个  错误：1个"_s);
+    QCOMPARE(agents.received,
+             QStringList{m_server->root() + u"/folder/f0123456789"_s +
+                         u"|http://links.test/file/aaaaaaa2;"_s + hostile::pageName});
+}
+
 // Every code is looked up once, in order; each failed fetch tells the user
-// once; marker pages become failure lines; the list goes to the agent once.
+// once and is a failure line; the list goes to the agent once.
 void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
     const QList<Case> cases = {
         {u"aaaaaaa1"_s, FixtureReply::page("<span class=\"file-name\">一.txt</span>")},
@@ -74,14 +142,21 @@ void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
     QCOMPARE(messages.shown.at(2), u"提示|Http错误代码:404"_s);
     QVERIFY(messages.shown.at(3).startsWith(u"提示|错误原因:"_s));
     QCOMPARE(messages.shown.at(4), u"提示|错误原因:页面超过 64 MiB，已放弃读取"_s);
-    QCOMPARE(view.text3(), u"资源已被封禁："_s + m_server->root() + u"/file/aaaaaaa4\r\n"_s);
-    QCOMPARE(view.label2(), u"成功添加下载：7个  错误：1个"_s);
-    QCOMPARE(agents.received.size(), 1);
-    const QString links = agents.received.first();
-    QVERIFY(links.startsWith(m_server->root() + u"/folder/f0123456789|"_s));
-    QVERIFY(links.contains(u"|http://links.test/file/aaaaaaa1;一.txt|"_s));
-    QVERIFY(links.endsWith(u"|http://links.test/file/aaaaaaa8;八8.txt"_s));
-    QVERIFY(!links.contains(u"不该读"_s));
+    // One failure line per failed fetch, with the box's text, and the marker's.
+    const QStringList lines = view.text3().split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.last(), QString());
+    const QString page = u"："_s + m_server->root() + u"/file/aaaaaaa"_s;
+    QCOMPARE(lines.at(0), messages.shown.at(0).sliced(3) + page + u'2');
+    QCOMPARE(lines.at(1), messages.shown.at(1).sliced(3) + page + u'3');
+    QCOMPARE(lines.at(2), u"资源已被封禁"_s + page + u'4');
+    QCOMPARE(lines.at(3), u"Http错误代码:404"_s + page + u'5');
+    QCOMPARE(lines.at(4), messages.shown.at(3).sliced(3) + page + u'6');
+    QCOMPARE(lines.at(5), u"错误原因:页面超过 64 MiB，已放弃读取"_s + page + u'7');
+    QCOMPARE(view.label2(), u"成功添加下载：2个  错误：6个"_s);
+    QCOMPARE(agents.received,
+             QStringList{m_server->root() + u"/folder/f0123456789|http://links.test/file/"_s +
+                         u"aaaaaaa1;一.txt|http://links.test/file/aaaaaaa8;八8.txt"_s});
 }
 
 void HostileAddTest::stopEndsATrickledLookupAndHandsNothingOver() {

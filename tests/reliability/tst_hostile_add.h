@@ -16,6 +16,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void eachFetchWithoutAPageIsAFailure_data();
+    void eachFetchWithoutAPageIsAFailure();
     void batchGoesOnPastEveryBrokenPage();
     void stopEndsATrickledLookupAndHandsNothingOver();
 

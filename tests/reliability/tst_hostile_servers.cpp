@@ -1,5 +1,6 @@
 #include "tst_hostile_servers.h"
 
+#include "hostile_servers.h"
 #include "lookup/file_name_lookup.h"
 #include "lookup/lookup_fakes.h"
 #include "peak_memory.h"
@@ -16,12 +17,8 @@ Q_DECLARE_METATYPE(fixtures::FixtureReply)
 namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
-const QByteArray namePage = "<span class=\"file-name\">报告.pdf</span>";
-const LookupResult named = LookupResult::name(u"报告.pdf"_s);
-const QString timedOut = u"错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s;
+const LookupResult named = LookupResult::name(hostile::pageName);
 const QString tooLarge = u"错误原因:页面超过 64 MiB，已放弃读取"_s;
-// A message that ends in "*" only has to start with the rest and say more.
-const QString anyFailure = u"错误原因:*"_s;
 
 void compareMessage(const FakeMessageBox &box, const QString &expected) {
     if (expected.isEmpty()) {
@@ -30,12 +27,7 @@ void compareMessage(const FakeMessageBox &box, const QString &expected) {
     }
     QCOMPARE(box.texts.size(), 1);
     QCOMPARE(box.titles.first(), u"提示"_s);
-    const QString &shown = box.texts.first();
-    if (expected.endsWith(u'*'))
-        QVERIFY2(shown.startsWith(expected.chopped(1)) && shown.size() >= expected.size(),
-                 qPrintable(shown));
-    else
-        QCOMPARE(shown, expected);
+    QVERIFY2(hostile::matches(box.texts.first(), expected), qPrintable(box.texts.first()));
 }
 
 lookup::LookupSettings settingsFor(const fixtures::HttpFixtureServer &server, int timeout) {
@@ -55,73 +47,22 @@ void HostileServersTest::cleanup() {
 
 void HostileServersTest::lookupSurvivesEachServer_data() {
     QTest::addColumn<FixtureReply>("reply");
-    QTest::addColumn<LookupResult>("result");
     QTest::addColumn<QString>("message");
 
-    const LookupResult none = LookupResult::noValue();
-    QTest::newRow("accepted, no byte sent") << FixtureReply::silent() << none << timedOut;
-    QTest::newRow("headers, then silence")
-        << FixtureReply::headersThenSilence() << none << timedOut;
-    QTest::newRow("closed mid-body")
-        << FixtureReply::truncated(namePage + QByteArray(4000, ' '), 60) << none << anyFailure;
-    QTest::newRow("reset mid-body")
-        << FixtureReply::reset(namePage + QByteArray(4000, ' '), 60) << none << anyFailure;
-    QTest::newRow("reset before the body")
-        << FixtureReply::reset(namePage, 0) << none << anyFailure;
-
-    QTest::newRow("gzip page") << FixtureReply::gzipped(namePage) << named << QString();
-    QTest::newRow("gzip bomb of 1 GiB")
-        << FixtureReply::gzipBomb(1024 * mebibyte) << none << anyFailure;
-    QTest::newRow("corrupt gzip") << FixtureReply::corruptGzip() << none << anyFailure;
-    QTest::newRow("truncated gzip")
-        << FixtureReply::truncatedGzip(namePage + QByteArray(2000, 'x')) << none << anyFailure;
-
-    QTest::newRow("redirect loop") << FixtureReply::redirect("/file/aB3x9") << none << anyFailure;
-    QTest::newRow("redirect to file:")
-        << FixtureReply::redirect("file:///etc/passwd") << none << anyFailure;
-    QTest::newRow("redirect to data:")
-        << FixtureReply::redirect("data:text/html," + namePage.toPercentEncoding()) << none
-        << anyFailure;
-    QTest::newRow("redirect without Location")
-        << FixtureReply::status(302, namePage) << none << u"Http错误代码:302"_s;
-
-    // The name is never read from a page that is not a 200; a redirect with
-    // no Location is such a page too.
-    for (const int status : {204, 301, 404, 500, 503})
-        QTest::addRow("%d holding a name", status) << FixtureReply::status(status, namePage) << none
-                                                   << u"Http错误代码:"_s + QString::number(status);
-
-    QTest::newRow("invalid chunk size") << FixtureReply::invalidChunkSize() << none << anyFailure;
-    QTest::newRow("negative chunk size") << FixtureReply::negativeChunkSize() << none << anyFailure;
-    QTest::newRow("overflowing chunk size")
-        << FixtureReply::oversizedChunkSize() << none << anyFailure;
-    QTest::newRow("chunked body without its end")
-        << FixtureReply::unfinishedChunks(namePage) << none << anyFailure;
-    // Lengths that disagree leave the body's end unknown.
-    QTest::newRow("two conflicting Content-Length")
-        << FixtureReply::conflictingLengths(namePage) << none << anyFailure;
-    QTest::newRow("garbage status line") << FixtureReply::garbageStatusLine() << none << anyFailure;
-    // A very long header line and many short ones are valid answers, and the
-    // page is whole.
-    QTest::newRow("header line of 1 MiB")
-        << FixtureReply::longHeaderLine(namePage, mebibyte) << named << QString();
-    QTest::newRow("10000 header lines")
-        << FixtureReply::manyHeaderLines(namePage, 10000) << named << QString();
+    for (const hostile::Server &server : hostile::servers())
+        QTest::newRow(server.name.constData()) << server.reply << server.message;
 }
 
 void HostileServersTest::lookupSurvivesEachServer() {
     QFETCH(FixtureReply, reply);
-    QFETCH(LookupResult, result);
     QFETCH(QString, message);
     m_server->serve("/file/aB3x9", reply);
-    m_server->serve("/file/next", FixtureReply::page(namePage));
+    m_server->serve("/file/next", FixtureReply::page(hostile::namePage));
     FakeMessageBox box;
 
-    // A short time-out only where one is expected: a loaded machine must not
-    // turn a slow but valid answer into one.
-    const int timeout = message == timedOut ? 300 : 10000;
-    const LookupResult got = lookup::getname(u"aB3x9"_s, settingsFor(*m_server, timeout),
-                                             {.http = m_http, .messages = box});
+    const LookupResult got =
+        lookup::getname(u"aB3x9"_s, settingsFor(*m_server, hostile::timeoutFor(message)),
+                        {.http = m_http, .messages = box});
 
     // Whatever the server did, the next lookup starts afresh and works.
     FakeMessageBox nextBox;
@@ -130,8 +71,9 @@ void HostileServersTest::lookupSurvivesEachServer() {
              named);
     QCOMPARE(nextBox.texts, QStringList());
 
-    QCOMPARE(got, result);
     compareMessage(box, message);
+    // No whole page is a failure, for the reason its box gave.
+    QCOMPARE(got, message.isEmpty() ? named : LookupResult::failure(box.texts.first()));
 }
 
 void HostileServersTest::noAnswerAtAllTimesOut() {
@@ -140,14 +82,15 @@ void HostileServersTest::noAnswerAtAllTimesOut() {
 
     QCOMPARE(
         lookup::getname(u"aB3x9"_s, settingsFor(*m_server, 300), {.http = m_http, .messages = box}),
-        LookupResult::noValue());
-    compareMessage(box, timedOut);
+        LookupResult::failure(hostile::timedOut));
+    compareMessage(box, hostile::timedOut);
     QVERIFY(m_server->requests().isEmpty());
 }
 
 void HostileServersTest::cancelEndsATrickledBody() {
     // A byte every 20 ms keeps the inactivity time-out from ever firing.
-    m_server->serve("/file/slow", FixtureReply::trickled(namePage + QByteArray(200, ' '), 20));
+    m_server->serve("/file/slow",
+                    FixtureReply::trickled(hostile::namePage + QByteArray(200, ' '), 20));
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
             [this] { QTimer::singleShot(200, this, [this] { m_http.abort(); }); });
     FakeMessageBox box;
@@ -175,7 +118,7 @@ void HostileServersTest::oversizedBodiesStayBoundedInMemory() {
 
     QCOMPARE(
         lookup::getname(u"big"_s, settingsFor(*m_server, 5000), {.http = m_http, .messages = box}),
-        LookupResult::noValue());
+        LookupResult::failure(tooLarge));
 
     compareMessage(box, tooLarge);
     const qint64 peak = peak_memory::bytes();

@@ -99,13 +99,16 @@ void HostileWindowTest::brokenPagesAreToldAndTheRunGoesOn() {
     }
 
     QCOMPARE(window.messages.shown.size(), 6);
-    QCOMPARE(window.wiring->view().failureText(),
-             u"资源已被封禁："_s + rig.server.root() + u"/file/aaaaaaa7\r\n"_s);
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：7个  错误：1个"_s);
-    const QStringList lists = rig.receivedLists();
-    QCOMPARE(lists.size(), 1);
-    QVERIFY(lists.first().endsWith(u'|' + linkOf(u"aaaaaaa8"_s) + u";八.txt"_s));
-    QVERIFY(!lists.first().contains(u"不该读"_s));
+    // Each broken page is a failure line with its box's text, in order.
+    QString failures;
+    for (qsizetype i = 0; i < 6; ++i)
+        failures += window.messages.shown.at(i).sliced(3) + u"："_s + rig.server.root() +
+                    u"/file/"_s + codes.at(i) + u"\r\n"_s;
+    failures += u"资源已被封禁："_s + rig.server.root() + u"/file/aaaaaaa7\r\n"_s;
+    QCOMPARE(window.wiring->view().failureText(), failures);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：7个"_s);
+    QCOMPARE(rig.receivedLists(), QStringList{folderOf(rig.server.root()) + u'|' +
+                                              linkOf(u"aaaaaaa8"_s) + u";八.txt"_s});
     QVERIFY(!window.dialog().isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(addRunsAgain(rig, u"bbbbbbb1"_s));

@@ -299,7 +299,7 @@ void TestRunningAdd::boxesOfFailedFetchesSitAboveTheProgress() {
 
     const QString shown = u"Http错误代码:404 over the progress"_s;
     QCOMPARE(seen, QStringList({shown, shown}));
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：3个  错误：0个"_s);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：2个"_s);
     QCOMPARE(rig.receivedLists().size(), 1);
     QVERIFY(!window.dialog().isVisible());
 }
@@ -328,7 +328,7 @@ void TestRunningAdd::progressWaitsWhileABoxIsOpen() {
     QVERIFY(!progressOverTheBox);
     // Once the box is closed, the next lookup brings the dialog up.
     QCOMPARE(status, u"正在查询 2/2"_s);
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：0个"_s);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：1个"_s);
 }
 
 void TestRunningAdd::windowWorksAgainAfterARun_data() {

@@ -55,13 +55,14 @@ void TestWholeFlow::pasteFilterAddHandsTheListToTheAgent() {
     const QString root = rig.server.root();
     QCOMPARE(rig.requestedPaths(), QStringList({u"/file/abc1234"_s, u"/file/bcd5678"_s,
                                                 u"/file/cde9012"_s, u"/file/t1abcdef01"_s}));
-    // The page that failed to load counts as added, with no name.
+    // The page that failed to load is a failure, with its box's text.
     const QString list = folderOf(root) + u'|' + linkOf(u"abc1234"_s) + u";第1集.mkv|"_s +
-                         linkOf(u"cde9012"_s) + u";|"_s + linkOf(u"t1abcdef01"_s) + u";ab;c.txt"_s;
+                         linkOf(u"t1abcdef01"_s) + u";ab;c.txt"_s;
     QCOMPARE(rig.receivedLists(), QStringList{list});
-    QCOMPARE(window.wiring->view().failureText(),
-             u"资源已被封禁："_s + root + u"/file/bcd5678\r\n"_s);
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：3个  错误：1个"_s);
+    QCOMPARE(window.wiring->view().failureText(), u"资源已被封禁："_s + root +
+                                                      u"/file/bcd5678\r\nHttp错误代码:404："_s +
+                                                      root + u"/file/cde9012\r\n"_s);
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：2个"_s);
     QCOMPARE(window.messages.shown, QStringList{u"提示|Http错误代码:404"_s});
     // Add leaves the enabled states, the input and the count as they were.
     QVERIFY(window.form.command2()->isEnabled());
