@@ -35,8 +35,10 @@ qint64 readCount(const QString &countText) {
 }
 
 QString entry(const AddSettings &settings, const QString &line, QString name) {
-    // A bar in a name would start a further entry of the list.
+    // A bar in a name would start a further entry of the list, and a NUL
+    // would end the list where D-Bus hands it over as a C string.
     name.remove(u'|');
+    name.remove(QChar::Null);
     return u'|' + lookup::fileAddress(settings.linkRoot, line) + u';' + name;
 }
 

@@ -112,10 +112,13 @@ void AddCommandTest::batch_data() {
         << folder + link(u"aaaaaaa1"_s, QString()) + link(u"bbbbbbb2"_s, QString()) << QString()
         << u"成功添加下载：2个  错误：0个"_s;
 
-    QTest::newRow("bars leave a name, semicolons stay")
-        << u"aaaaaaa1"_s << u"1"_s << Answers{{u"aaaaaaa1"_s, name(u"a|b;c||d|"_s)}}
-        << QStringList{u"aaaaaaa1"_s} << folder + link(u"aaaaaaa1"_s, u"ab;cd"_s) << QString()
-        << u"成功添加下载：1个  错误：0个"_s;
+    QTest::newRow("bars and NULs leave a name, semicolons stay")
+        << u"aaaaaaa1\r\nbbbbbbb2"_s << u"2"_s
+        << Answers{{u"aaaaaaa1"_s, name(u"a|b;c||d|"_s)},
+                   {u"bbbbbbb2"_s, name(u"\0名\0字.zip\0"_s)}}
+        << QStringList{u"aaaaaaa1"_s, u"bbbbbbb2"_s}
+        << folder + link(u"aaaaaaa1"_s, u"ab;cd"_s) + link(u"bbbbbbb2"_s, u"名字.zip"_s)
+        << QString() << u"成功添加下载：2个  错误：0个"_s;
 
     QTest::newRow("a name with two bars is still a name")
         << u"aaaaaaa1"_s << u"1"_s << Answers{{u"aaaaaaa1"_s, name(u"||分享已到期"_s)}}

@@ -26,6 +26,31 @@ QDBusConnection connect(const QString &busAddress) {
                                 : QDBusConnection::connectToBus(busAddress, name);
 }
 
+// Room in a message for its header and the string's length and terminator.
+constexpr qint64 messageOverhead = 1024;
+
+// The bytes of `text` in UTF-8 as D-Bus carries it, counted without making
+// a copy of a list that may be huge. A pair of surrogates takes four bytes
+// and any other unit at most three.
+qint64 utf8Size(const QString &text) {
+    qint64 size = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text.at(at).unicode();
+        if (unit < 0x80) {
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(unit) && at + 1 < text.size() &&
+                   QChar::isLowSurrogate(text.at(at + 1).unicode())) {
+            size += 4;
+            ++at;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
+}
+
 QString describe(const QDBusError &error) {
     if (!error.message().isEmpty())
         return error.message();
@@ -37,9 +62,10 @@ QString describe(const QDBusError &error) {
 } // namespace
 
 QtDBusDownloadAgent::QtDBusDownloadAgent(const QString &busAddress,
-                                         std::chrono::milliseconds timeout)
+                                         std::chrono::milliseconds timeout, qint64 maxMessageSize)
     : m_connection(connect(busAddress))
-    , m_timeout(timeout) {}
+    , m_timeout(timeout)
+    , m_maxMessageSize(maxMessageSize) {}
 
 QtDBusDownloadAgent::~QtDBusDownloadAgent() {
     // Also after a failed connect: Qt keeps the failed connection under its name.
@@ -51,6 +77,11 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
         return AgentOutcome::abandoned();
     if (!m_connection.isConnected())
         return AgentOutcome::failed(describe(m_connection.lastError()));
+    // Sent, a list past the limit would cost the connection and reach no one.
+    if (const qint64 size = utf8Size(links); size + messageOverhead > m_maxMessageSize)
+        return AgentOutcome::failed(u"链接列表过大（"_s + QString::number(size) +
+                                    u" 字节），超过一条 D-Bus 消息的上限（"_s +
+                                    QString::number(m_maxMessageSize) + u" 字节），没有发送"_s);
 
     // A proxy object would introspect the agent synchronously, and block on a
     // hung one; a bare message sent asynchronously is bounded by its time-out.
@@ -83,7 +114,7 @@ void QtDBusDownloadAgent::abandon() {
 }
 
 std::unique_ptr<DownloadAgent> QtDBusDownloadAgentFactory::create() const {
-    return std::make_unique<QtDBusDownloadAgent>(m_busAddress, m_timeout);
+    return std::make_unique<QtDBusDownloadAgent>(m_busAddress, m_timeout, m_maxMessageSize);
 }
 
 } // namespace platform

@@ -13,13 +13,17 @@ namespace platform {
 
 /// How long the program waits for the agent to answer.
 inline constexpr std::chrono::milliseconds defaultAgentTimeout{25'000};
+/// The largest message D-Bus carries: 128 MiB.
+inline constexpr qint64 defaultMaxMessageSize = 128 * 1024 * 1024;
 
 /// One hand-off over a bus connection of its own, opened by the constructor and
 /// closed by the destructor, so that releasing the handle leaves nothing behind.
 class QtDBusDownloadAgent final : public DownloadAgent {
 public:
-    /// Connects to the bus at `busAddress`, or to the session bus when it is empty.
-    QtDBusDownloadAgent(const QString &busAddress, std::chrono::milliseconds timeout);
+    /// Connects to the bus at `busAddress`, or to the session bus when it is
+    /// empty. A list whose message would pass `maxMessageSize` bytes is not sent.
+    QtDBusDownloadAgent(const QString &busAddress, std::chrono::milliseconds timeout,
+                        qint64 maxMessageSize = defaultMaxMessageSize);
     ~QtDBusDownloadAgent() override;
 
     AgentOutcome downAllLink2(const QString &links) override;
@@ -28,6 +32,7 @@ public:
 private:
     QDBusConnection m_connection{QString()};
     std::chrono::milliseconds m_timeout{defaultAgentTimeout};
+    qint64 m_maxMessageSize = defaultMaxMessageSize;
     bool m_abandoned = false;
     /// Set while a call waits; abandon() quits it.
     QEventLoop *m_waiting = nullptr;
@@ -37,17 +42,21 @@ private:
 class QtDBusDownloadAgentFactory final : public DownloadAgentFactory {
 public:
     /// Handles whose calls wait at most `timeout`, on the bus at `busAddress`,
-    /// or on the session bus when it is empty.
+    /// or on the session bus when it is empty, sending messages of at most
+    /// `maxMessageSize` bytes.
     explicit QtDBusDownloadAgentFactory(std::chrono::milliseconds timeout = defaultAgentTimeout,
-                                        QString busAddress = {})
+                                        QString busAddress = {},
+                                        qint64 maxMessageSize = defaultMaxMessageSize)
         : m_timeout(timeout)
-        , m_busAddress(std::move(busAddress)) {}
+        , m_busAddress(std::move(busAddress))
+        , m_maxMessageSize(maxMessageSize) {}
 
     std::unique_ptr<DownloadAgent> create() const override;
 
 private:
     std::chrono::milliseconds m_timeout{defaultAgentTimeout};
     QString m_busAddress;
+    qint64 m_maxMessageSize = defaultMaxMessageSize;
 };
 
 } // namespace platform

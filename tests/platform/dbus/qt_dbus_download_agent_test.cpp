@@ -83,6 +83,8 @@ private Q_SLOTS:
     void delivers();
     void reportsFailures_data();
     void reportsFailures();
+    void sendsNoListPastOneMessage_data();
+    void sendsNoListPastOneMessage();
     void usesTheSessionBusByDefault();
     void handsEachListOverOnce();
     void abandonEndsTheWait();
@@ -197,6 +199,64 @@ void TestQtDBusDownloadAgent::reportsFailures() {
         QVERIFY2(outcome.description.contains(description), qPrintable(outcome.description));
     // A failed call is not tried again.
     QCOMPARE(testsupport::receivedLists(options.recordFile).size(), calls);
+}
+
+void TestQtDBusDownloadAgent::sendsNoListPastOneMessage_data() {
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("links");
+    QTest::addColumn<bool>("refused");
+    // The list's size in UTF-8.
+    QTest::addColumn<qint64>("size");
+
+    constexpr qint64 small = 64 * 1024;
+    // Room for the message's header and the string's length and terminator.
+    constexpr qint64 overhead = 1024;
+    const auto padded = [](qsizetype size, QChar filler) -> QString {
+        QString list = folder() + entry(u"a1"_s, {});
+        list.resize(size, filler);
+        return list;
+    };
+    const auto row = [&](const char *name, qint64 limit, const QString &links, bool refused) {
+        QTest::newRow(name) << limit << links << refused << qint64(links.toUtf8().size());
+    };
+    row("just within the limit", small, padded(small - overhead, u'x'), false);
+    row("just past the limit", small, padded(small - overhead + 1, u'x'), true);
+    // The size is the list's in UTF-8: three bytes for each of these.
+    row("past the limit in UTF-8, within it in characters", small, padded(small / 2, u'名'), true);
+    // ASCII, so its size in UTF-8 is its length.
+    const qint64 dbusLimit = platform::defaultMaxMessageSize;
+    QTest::newRow("past the 128 MiB of D-Bus")
+        << dbusLimit << padded(dbusLimit, u'x') << true << dbusLimit;
+}
+
+// A list too large for one message is refused before it is sent, so that
+// the connection is not lost and the box says why; one within it arrives whole.
+void TestQtDBusDownloadAgent::sendsNoListPastOneMessage() {
+    QFETCH(qint64, limit);
+    QFETCH(QString, links);
+    QFETCH(bool, refused);
+    QFETCH(qint64, size);
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+    options.recordFile = bus.filePath(u"record"_s);
+    prepare(bus, Setup::RunningAgent, options);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QtDBusDownloadAgentFactory factory(callTimeout, bus.address(), limit);
+    const AgentOutcome outcome = factory.create()->downAllLink2(links);
+
+    const QStringList received = testsupport::receivedLists(options.recordFile);
+    if (!refused) {
+        QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
+        QCOMPARE(received, QStringList{links});
+        return;
+    }
+    QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
+    QCOMPARE(outcome.description, u"链接列表过大（"_s + QString::number(size) +
+                                      u" 字节），超过一条 D-Bus 消息的上限（"_s +
+                                      QString::number(limit) + u" 字节），没有发送"_s);
+    QCOMPARE(received, QStringList());
 }
 
 void TestQtDBusDownloadAgent::usesTheSessionBusByDefault() {
