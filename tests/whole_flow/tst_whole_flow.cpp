@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using fixtures::FixtureReply;
 using testsupport::FakeAgentOptions;
 
 Q_DECLARE_METATYPE(std::optional<FakeAgentOptions>)
@@ -69,6 +71,62 @@ void TestWholeFlow::pasteFilterAddHandsTheListToTheAgent() {
     QCOMPARE(window.form.text2()->text(), u"4"_s);
     QCOMPARE(window.wiring->view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
     QVERIFY(!window.dialog().isVisible());
+}
+
+// Fine, failed, broken and mislabelled pages and a name holding a NUL, in one
+// batch: each failure is a line with its reason, and the agent gets exactly
+// the entries of the pages that named a file, whole.
+void TestWholeFlow::mixedBatchReachesTheAgentWhole() {
+    Rig rig;
+    QString error;
+    QVERIFY2(rig.start(FakeAgentOptions{}, &error), qPrintable(error));
+    QStringEncoder gb18030("GB18030");
+    const QByteArray strayByte = "\xff";
+    const QList<std::pair<QString, FixtureReply>> pages = {
+        {u"aaaaaaa1"_s, FixtureReply::page(pages::named(u"第一集.mkv"_s))},
+        {u"aaaaaaa2"_s, FixtureReply::status(404, pages::named(u"不该读"_s))},
+        {u"aaaaaaa3"_s, FixtureReply::invalidChunkSize()},
+        {u"aaaaaaa4"_s,
+         FixtureReply::page(pages::named(u"中文名字.zip"_s), "text/html; charset=gbk")},
+        {u"aaaaaaa5"_s,
+         FixtureReply::page(gb18030.encode(u"<span class=\"file-name\">资料.rar</span>"_s),
+                            "text/html; charset=utf-8")},
+        {u"aaaaaaa6"_s,
+         FixtureReply::page(u"<p>分享"_s.toUtf8() + strayByte + u"。分享已到期</p>"_s.toUtf8())},
+        {u"aaaaaaa7"_s, FixtureReply::page(pages::named(u"a\0b.txt"_s))},
+        {u"aaaaaaa8"_s, FixtureReply::truncatedGzip(pages::named(u"截断.txt"_s))},
+        {u"aaaaaaa9"_s, FixtureReply::page({})},
+        {u"bbbbbbb1"_s, FixtureReply::page("<html><body>nothing here</body></html>")},
+    };
+    QStringList codes;
+    for (const auto &[code, reply] : pages) {
+        codes.append(code);
+        rig.server.serve("/file/" + code.toUtf8(), reply);
+    }
+    RealWindow &window = *rig.window;
+    window.setCodes(codes);
+
+    window.clickAdd();
+
+    const QString root = rig.server.root();
+    QCOMPARE(rig.receivedLists(),
+             QStringList{folderOf(root) + u'|' + linkOf(u"aaaaaaa1"_s) + u";第一集.mkv|"_s +
+                         linkOf(u"aaaaaaa4"_s) + u";中文名字.zip|"_s + linkOf(u"aaaaaaa5"_s) +
+                         u";资料.rar|"_s + linkOf(u"aaaaaaa7"_s) + u";ab.txt|"_s +
+                         linkOf(u"bbbbbbb1"_s) + u';'});
+    const QString cutShort = u"错误原因:压缩的页面不完整：数据在压缩流结束之前就断了"_s;
+    QCOMPARE(window.messages.shown,
+             QStringList({u"提示|Http错误代码:404"_s, u"提示|错误原因:分块传输的块大小无效：“zz”"_s,
+                          u"提示|"_s + cutShort}));
+    const auto line = [&](const QString &reason, const QString &code) -> QString {
+        return reason + u"："_s + root + u"/file/"_s + code + u"\r\n"_s;
+    };
+    QCOMPARE(window.wiring->view().failureText(),
+             line(u"Http错误代码:404"_s, u"aaaaaaa2"_s) +
+                 line(u"错误原因:分块传输的块大小无效：“zz”"_s, u"aaaaaaa3"_s) +
+                 line(u"分享已到期"_s, u"aaaaaaa6"_s) + line(cutShort, u"aaaaaaa8"_s) +
+                 line(u"页面为空"_s, u"aaaaaaa9"_s));
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：5个  错误：5个"_s);
 }
 
 void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain_data() {

@@ -9,6 +9,7 @@ class TestWholeFlow : public QObject {
 
 private Q_SLOTS:
     void pasteFilterAddHandsTheListToTheAgent();
+    void mixedBatchReachesTheAgentWhole();
     void agentFailureIsShownAndTheWindowWorksAgain_data();
     void agentFailureIsShownAndTheWindowWorksAgain();
 };
