@@ -1,10 +1,7 @@
 #include "tst_hostile_add.h"
 
-#include "fakes/fake_main_view.h"
-#include "handoff/add_command.h"
-#include "handoff/fake_add_seams.h"
+#include "add_over_http.h"
 #include "hostile_servers.h"
-#include "lookup/file_name_lookup.h"
 
 #include <QTest>
 #include <QTimer>
@@ -63,38 +60,31 @@ void HostileAddTest::eachFetchWithoutAPageIsAFailure() {
     // The code the hostile answers are made for: the redirect loop points at it.
     m_server->serve("/file/aB3x9", reply);
     m_server->serve("/file/aaaaaaa2", FixtureReply::page(hostile::namePage));
-    FakeMainView view;
-    view.setText1(u"aB3x9\r\naaaaaaa2"_s);
-    view.setText2(u"2"_s);
-    FakeProgress progress;
-    FakeAgents agents;
-    FakeMessages messages;
+    AddOverHttp add({u"aB3x9"_s, u"aaaaaaa2"_s});
     QString brokenRoot = m_server->root();
     if (where == u"refused")
         brokenRoot = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort());
     else if (where == u"tls")
         brokenRoot = u"https://127.0.0.1:"_s + QString::number(m_server->port());
     const std::chrono::milliseconds timeout(hostile::timeoutFor(message));
-    const handoff::LookUp lookUp = [&](const QString &code) {
-        const QString root = code == u"aB3x9" ? brokenRoot : m_server->root();
-        return lookup::getname(code, {.pageRoot = root, .timeout = timeout},
-                               {.http = m_http, .messages = messages});
-    };
-    const handoff::AddSettings settings{m_server->root(), u"http://links.test"_s, u"f0123456789"_s};
+    const handoff::LookUp broken = add.lookUp(m_http, {.pageRoot = brokenRoot, .timeout = timeout});
+    const handoff::LookUp good =
+        add.lookUp(m_http, {.pageRoot = m_server->root(), .timeout = timeout});
 
-    handoff::add({view, lookUp, progress, agents, messages}, settings);
+    add.run([&](const QString &code) { return code == u"aB3x9" ? broken(code) : good(code); },
+            m_server->root());
 
     QString reason = u"页面为空"_s;
     if (message.isEmpty()) {
-        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(add.messages.shown, QStringList());
     } else {
-        QCOMPARE(messages.shown.size(), 1);
-        reason = messages.shown.first().sliced(u"提示|"_s.size());
+        QCOMPARE(add.messages.shown.size(), 1);
+        reason = add.messages.shown.first().sliced(u"提示|"_s.size());
         QVERIFY2(hostile::matches(reason, message), qPrintable(reason));
     }
-    QCOMPARE(view.text3(), reason + u"："_s + m_server->root() + u"/file/aB3x9\r\n"_s);
-    QCOMPARE(view.label2(), u"成功添加下载：1个  错误：1个"_s);
-    QCOMPARE(agents.received,
+    QCOMPARE(add.view.text3(), reason + u"："_s + m_server->root() + u"/file/aB3x9\r\n"_s);
+    QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：1个"_s);
+    QCOMPARE(add.agents.received,
              QStringList{m_server->root() + u"/folder/f0123456789"_s +
                          u"|http://links.test/file/aaaaaaa2;"_s + hostile::pageName});
 }
@@ -117,44 +107,34 @@ void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
         codes.append(c.code);
         m_server->serve("/file/" + c.code.toUtf8(), c.reply);
     }
-    FakeMainView view;
-    view.setText1(codes.join(u"\r\n"_s));
-    view.setText2(QString::number(codes.size()));
-    FakeProgress progress;
-    FakeAgents agents;
-    FakeMessages messages;
-    const lookup::LookupSettings lookupSettings{.pageRoot = m_server->root(),
-                                                .timeout = shortTimeout};
-    const handoff::AddSettings settings{m_server->root(), u"http://links.test"_s, u"f0123456789"_s};
-    const handoff::LookUp lookUp = [&](const QString &code) {
-        return lookup::getname(code, lookupSettings, {.http = m_http, .messages = messages});
-    };
+    AddOverHttp add(codes);
 
-    handoff::add({view, lookUp, progress, agents, messages}, settings);
+    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(), .timeout = shortTimeout}),
+            m_server->root());
 
     QStringList asked;
     for (const fixtures::RecordedRequest &request : m_server->requests())
         asked.append(QString::fromUtf8(request.target.sliced(6)));
     QCOMPARE(asked, codes);
-    QCOMPARE(messages.shown.size(), 5);
-    QCOMPARE(messages.shown.at(0), u"提示|错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s);
-    QVERIFY(messages.shown.at(1).startsWith(u"提示|错误原因:"_s));
-    QCOMPARE(messages.shown.at(2), u"提示|Http错误代码:404"_s);
-    QVERIFY(messages.shown.at(3).startsWith(u"提示|错误原因:"_s));
-    QCOMPARE(messages.shown.at(4), u"提示|错误原因:页面超过 64 MiB，已放弃读取"_s);
+    QCOMPARE(add.messages.shown.size(), 5);
+    QCOMPARE(add.messages.shown.at(0), u"提示|错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s);
+    QVERIFY(add.messages.shown.at(1).startsWith(u"提示|错误原因:"_s));
+    QCOMPARE(add.messages.shown.at(2), u"提示|Http错误代码:404"_s);
+    QVERIFY(add.messages.shown.at(3).startsWith(u"提示|错误原因:"_s));
+    QCOMPARE(add.messages.shown.at(4), u"提示|错误原因:页面超过 64 MiB，已放弃读取"_s);
     // One failure line per failed fetch, with the box's text, and the marker's.
-    const QStringList lines = view.text3().split(u"\r\n"_s);
+    const QStringList lines = add.view.text3().split(u"\r\n"_s);
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.last(), QString());
     const QString page = u"："_s + m_server->root() + u"/file/aaaaaaa"_s;
-    QCOMPARE(lines.at(0), messages.shown.at(0).sliced(3) + page + u'2');
-    QCOMPARE(lines.at(1), messages.shown.at(1).sliced(3) + page + u'3');
+    QCOMPARE(lines.at(0), add.messages.shown.at(0).sliced(3) + page + u'2');
+    QCOMPARE(lines.at(1), add.messages.shown.at(1).sliced(3) + page + u'3');
     QCOMPARE(lines.at(2), u"资源已被封禁"_s + page + u'4');
     QCOMPARE(lines.at(3), u"Http错误代码:404"_s + page + u'5');
-    QCOMPARE(lines.at(4), messages.shown.at(3).sliced(3) + page + u'6');
+    QCOMPARE(lines.at(4), add.messages.shown.at(3).sliced(3) + page + u'6');
     QCOMPARE(lines.at(5), u"错误原因:页面超过 64 MiB，已放弃读取"_s + page + u'7');
-    QCOMPARE(view.label2(), u"成功添加下载：2个  错误：6个"_s);
-    QCOMPARE(agents.received,
+    QCOMPARE(add.view.label2(), u"成功添加下载：2个  错误：6个"_s);
+    QCOMPARE(add.agents.received,
              QStringList{m_server->root() + u"/folder/f0123456789|http://links.test/file/"_s +
                          u"aaaaaaa1;一.txt|http://links.test/file/aaaaaaa8;八8.txt"_s});
 }
@@ -164,29 +144,18 @@ void HostileAddTest::stopEndsATrickledLookupAndHandsNothingOver() {
     m_server->serve("/file/aaaaaaa2",
                     FixtureReply::trickled("file-name\">二</span>" + QByteArray(300, ' '), 20));
     m_server->serve("/file/aaaaaaa3", FixtureReply::page("file-name\">三</span>"));
-    FakeMainView view;
-    view.setText1(u"aaaaaaa1\r\naaaaaaa2\r\naaaaaaa3"_s);
-    view.setText2(u"3"_s);
-    FakeProgress progress;
-    FakeAgents agents;
-    FakeMessages messages;
-    const lookup::LookupSettings lookupSettings{.pageRoot = m_server->root(),
-                                                .timeout = shortTimeout};
+    AddOverHttp add({u"aaaaaaa1"_s, u"aaaaaaa2"_s, u"aaaaaaa3"_s});
     // The stop button's work: it ends the request in flight.
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
             [this](const fixtures::RecordedRequest &request) {
                 if (request.target.endsWith("aaaaaaa2"))
                     QTimer::singleShot(200, this, [this] { m_http.abort(); });
             });
-    const handoff::LookUp lookUp = [&](const QString &code) {
-        return lookup::getname(code, lookupSettings, {.http = m_http, .messages = messages});
-    };
-
-    handoff::add({view, lookUp, progress, agents, messages},
-                 {m_server->root(), u"http://links.test"_s, u"f0123456789"_s});
+    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(), .timeout = shortTimeout}),
+            m_server->root());
 
     QCOMPARE(m_server->requests().size(), 2);
-    QCOMPARE(messages.shown, QStringList());
-    QCOMPARE(view.label2(), u"已取消：已查询1个，共3个"_s);
-    QCOMPARE(agents.received, QStringList());
+    QCOMPARE(add.messages.shown, QStringList());
+    QCOMPARE(add.view.label2(), u"已取消：已查询1个，共3个"_s);
+    QCOMPARE(add.agents.received, QStringList());
 }

@@ -1,8 +1,6 @@
 #include "tst_page_charsets.h"
 
-#include "fakes/fake_main_view.h"
-#include "handoff/add_command.h"
-#include "handoff/fake_add_seams.h"
+#include "add_over_http.h"
 #include "lookup/file_name_lookup.h"
 #include "lookup/lookup_fakes.h"
 
@@ -192,24 +190,15 @@ void PageCharsetsTest::addEndsWithTheNameAndTheMarker() {
     QFETCH(QString, name);
     m_server->serve("/file/aaaaaaa1", FixtureReply::page(namePage, contentType));
     m_server->serve("/file/aaaaaaa2", FixtureReply::page(bannedPage, contentType));
-    FakeMainView view;
-    view.setText1(u"aaaaaaa1\r\naaaaaaa2"_s);
-    view.setText2(u"2"_s);
-    FakeProgress progress;
-    FakeAgents agents;
-    FakeMessages messages;
-    const lookup::LookupSettings settings{.pageRoot = m_server->root(),
-                                          .timeout = std::chrono::milliseconds(5000)};
-    const handoff::LookUp lookUp = [&](const QString &code) {
-        return lookup::getname(code, settings, {.http = m_http, .messages = messages});
-    };
+    AddOverHttp add({u"aaaaaaa1"_s, u"aaaaaaa2"_s});
 
-    handoff::add({view, lookUp, progress, agents, messages},
-                 {m_server->root(), u"http://links.test"_s, u"f0123456789"_s});
+    add.run(add.lookUp(m_http,
+                       {.pageRoot = m_server->root(), .timeout = std::chrono::milliseconds(5000)}),
+            m_server->root());
 
-    QCOMPARE(agents.received, QStringList{m_server->root() + u"/folder/f0123456789"_s +
-                                          u"|http://links.test/file/aaaaaaa1;"_s + name});
-    QCOMPARE(view.text3(), u"资源已被封禁："_s + m_server->root() + u"/file/aaaaaaa2\r\n"_s);
-    QCOMPARE(view.label2(), u"成功添加下载：1个  错误：1个"_s);
-    QCOMPARE(messages.shown, QStringList());
+    QCOMPARE(add.agents.received, QStringList{m_server->root() + u"/folder/f0123456789"_s +
+                                              u"|http://links.test/file/aaaaaaa1;"_s + name});
+    QCOMPARE(add.view.text3(), u"资源已被封禁："_s + m_server->root() + u"/file/aaaaaaa2\r\n"_s);
+    QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：1个"_s);
+    QCOMPARE(add.messages.shown, QStringList());
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "fakes/fake_main_view.h"
+#include "handoff/add_command.h"
+#include "handoff/fake_add_seams.h"
+#include "lookup/file_name_lookup.h"
+
+#include <QStringList>
+
+/// One run of Add with the real lookup over HTTP, and fakes for the window,
+/// the progress, the agent and the boxes.
+struct AddOverHttp {
+    FakeMainView view;
+    FakeProgress progress;
+    FakeAgents agents;
+    FakeMessages messages;
+
+    /// Text1 and Text2 as Filter leaves them for `codes`.
+    explicit AddOverHttp(const QStringList &codes) {
+        view.setText1(codes.join(u"\r\n"));
+        view.setText2(QString::number(codes.size()));
+    }
+
+    /// The lookup over `http` with `settings`, telling this run's boxes.
+    handoff::LookUp lookUp(platform::HttpClient &http, const lookup::LookupSettings &settings) {
+        return [this, &http, settings](const QString &code) {
+            return lookup::getname(code, settings, {.http = http, .messages = messages});
+        };
+    }
+
+    /// Runs Add over the fixture server at `root`, with links at links.test.
+    void run(const handoff::LookUp &lookUp, const QString &root) {
+        handoff::add({view, lookUp, progress, agents, messages},
+                     {root, QStringLiteral("http://links.test"), QStringLiteral("f0123456789")});
+    }
+};
