@@ -353,7 +353,7 @@ bool HttpResponseReader::readChunkData() {
     deliver(rest.first(size));
     m_at += size;
     m_remaining -= size;
-    if (m_remaining == 0)
+    if (running() && m_remaining == 0)
         m_stage = Stage::ChunkEnd;
     return running();
 }

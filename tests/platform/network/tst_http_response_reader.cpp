@@ -227,6 +227,9 @@ void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind_data() {
     QTest::newRow("deflate cut short")
         << withLength(zlibStream(page).chopped(6), "Content-Encoding: deflate\r\n") << false
         << Kind::CompressedBodyCutShort;
+    QTest::newRow("corrupt gzip in a chunk read whole")
+        << chunkedHead(gzipHead) + "5\r\n<span\r\n0\r\n\r\n" << false
+        << Kind::CorruptCompressedBody;
     QTest::newRow("gzip cut short until the close")
         << head(gzipHead) + gzipped.first(20) << true << Kind::CompressedBodyCutShort;
     QTest::newRow("corrupt gzip")
