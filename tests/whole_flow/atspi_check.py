@@ -75,7 +75,8 @@ def main():
             box.parent, "push button", lambda a: a.name in ("OK", "确定")))
         press(ok)
         first = wait_for("the first result line", lambda: result_line(app))
-        assert first == "成功添加下载：2个  错误：1个", first
+        # The slow page is added; the missing and the banned ones fail.
+        assert first == "成功添加下载：1个  错误：2个", first
 
         # The object held from before the run still answers...
         assert add.name == "添加", add.name
