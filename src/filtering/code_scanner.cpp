@@ -11,13 +11,6 @@
 namespace filtering {
 namespace {
 
-// Word characters are ASCII only, so every code unit from 0x80 on, a surrogate
-// of a pair or a lone one alike, is a non-word character.
-bool isWordUnit(char16_t unit) {
-    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
-           (unit >= u'0' && unit <= u'9') || unit == u'_';
-}
-
 bool isLowerOrDigit(char16_t unit) {
     return (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
 }
@@ -48,7 +41,7 @@ __m128i inRange(__m128i units, char16_t low, char16_t high) {
     return _mm_cmplt_epi16(flipped, _mm_set1_epi16(short((high - low + 1) ^ 0x8000)));
 }
 
-__m128i isWordUnit(__m128i units) {
+__m128i areWordUnits(__m128i units) {
     return _mm_or_si128(_mm_or_si128(inRange(units, u'a', u'z'), inRange(units, u'A', u'Z')),
                         _mm_or_si128(inRange(units, u'0', u'9'),
                                      _mm_cmpeq_epi16(units, _mm_set1_epi16(short(u'_')))));
@@ -70,7 +63,7 @@ struct AeCode {
         const __m128i next = load(units + 1);
         const __m128i nextFits = _mm_or_si128(inRange(next, u'a', u'z'), inRange(next, u'0', u'9'));
         return _mm_movemask_epi8(
-            _mm_andnot_si128(isWordUnit(load(units - 1)),
+            _mm_andnot_si128(areWordUnits(load(units - 1)),
                              _mm_and_si128(inRange(load(units), u'a', u'e'), nextFits)));
     }
 #endif
@@ -171,6 +164,27 @@ private:
 
     bool m_global = false;
 };
+
+} // namespace
+
+qsizetype lastNonWordUnit(QStringView text) {
+    const char16_t *units = text.utf16();
+    qsizetype end = text.size();
+#if defined(__SSE2__)
+    // A run of word characters, as a pasted dump of glued codes is, passes
+    // eight units at a time.
+    for (; end >= 8; end -= 8) {
+        const int words = _mm_movemask_epi8(areWordUnits(load(units + end - 8)));
+        if (words != 0xFFFF)
+            return end - 8 + (31 - std::countl_zero(unsigned(~words & 0xFFFF))) / 2;
+    }
+#endif
+    while (end > 0 && isWordUnit(units[end - 1]))
+        --end;
+    return end - 1;
+}
+
+namespace {
 
 class CodeScanningEngines final : public platform::RegexEngineFactory {
 public:

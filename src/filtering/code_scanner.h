@@ -18,6 +18,17 @@ inline constexpr QStringView kAeCodePattern = u"(?<=\\W)([a-e][a-z0-9]{6,7})";
 /// group is what is kept, so the pattern needs no leading part.
 inline constexpr QStringView kTfCodePattern = u"([tf][0-9][a-f0-9]{7,8})";
 
+/// Word characters are exactly A-Z, a-z, 0-9 and underscore; every other
+/// code unit, from 0x80 on a surrogate of a pair or a lone one alike, is a
+/// non-word character.
+constexpr bool isWordUnit(char16_t unit) {
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+           (unit >= u'0' && unit <= u'9') || unit == u'_';
+}
+
+/// Where the last non-word unit of `text` is, or -1 when there is none.
+qsizetype lastNonWordUnit(QStringView text);
+
 /// Engines that search for the two code patterns, case-sensitive, in one
 /// hand-written pass over the text, with exactly the matches that
 /// platform::defaultRegexEngines() gives for them. Every other pattern or

@@ -4,7 +4,9 @@
 #include "filtering/line_set.h"
 #include "platform/regex_engine.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -14,24 +16,87 @@ namespace {
 const QString kLineBreak = u"\r\n"_s;
 const QString kIsrefash = u"isrefash"_s;
 
-// One line per captured code, each followed by CR LF; no value for no match.
+const platform::RegexOptions kCodeSearch{.ignoreCase = false, .global = true};
+
+// How much of a text handed out in pieces is searched at a time: little
+// enough to stay in the processor's cache from the first search to the
+// second.
+constexpr qsizetype kStretch = 32 * 1024;
+
+// A raw code list as the engine finds its lines: each one followed by CR LF,
+// written as it is found, with no list of matches kept beside a long text.
 // Each code pattern's group spans its whole match, so the match is the code.
-// The lines are written as the engine finds them, with no list of matches
-// kept beside a long text. Engine failures pass to the caller: they never
-// read as "no codes".
-std::optional<QString> extract(const QString &text, const QString &pattern,
+class RawCodeList {
+public:
+    // Engine failures pass to the caller: they never read as "no codes".
+    void addMatches(const platform::RegexEngine &engine, const QString &text) {
+        engine.visitSpans(text, [&](platform::RegexSpan span) {
+            m_matched = true;
+            m_lines += QStringView(text).sliced(span.position, span.length) + kLineBreak;
+        });
+    }
+
+    // The lines; no value when there was no match.
+    std::optional<QString> take() {
+        if (!m_matched)
+            return std::nullopt;
+        return std::move(m_lines);
+    }
+
+private:
+    QString m_lines;
+    bool m_matched = false;
+};
+
+std::optional<QString> extract(const QString &text, QStringView pattern,
                                const platform::RegexEngineFactory &engines) {
     const std::unique_ptr<platform::RegexEngine> engine =
-        engines.create(pattern, platform::RegexOptions{.ignoreCase = false, .global = true});
-    QString lines;
-    bool matched = false;
-    engine->visitSpans(text, [&](platform::RegexSpan span) {
-        matched = true;
-        lines += QStringView(text).sliced(span.position, span.length) + kLineBreak;
+        engines.create(pattern.toString(), kCodeSearch);
+    RawCodeList lines;
+    lines.addMatches(*engine, text);
+    return lines.take();
+}
+
+// Gathers a text handed out in pieces into stretches and calls `search` with
+// each, in order. A code is a run of word characters and looks behind it for
+// one non-word character at most, so a stretch that ends in a non-word
+// character holds its codes whole, and one that begins with the non-word
+// character before it finds those after it as the whole text would: each
+// stretch after the first begins with the last character of the one before,
+// which no code can take. A run of word characters longer than a stretch is
+// gathered whole.
+template<typename Search> void forEachStretch(const TextPieces &text, Search search) {
+    QString stretch;
+    QString next;
+    // Where the stretch may be cut: after its last non-word unit, or 0.
+    qsizetype cut = 0;
+    // 1 once the stretch begins with the last unit of the one before.
+    qsizetype context = 0;
+    text([&](QStringView piece) {
+        while (!piece.isEmpty()) {
+            const QStringView taken = piece.first(std::min(piece.size(), kStretch));
+            piece = piece.sliced(taken.size());
+            if (const qsizetype last = filtering::lastNonWordUnit(taken); last >= 0)
+                cut = stretch.size() + last + 1;
+            stretch += taken;
+            if (stretch.size() < kStretch)
+                continue;
+            if (cut <= context) {
+                // A run of word characters: room for the rest of the piece
+                // at once, rather than growing step by step.
+                stretch.reserve(stretch.size() + piece.size());
+                continue;
+            }
+            next.truncate(0);
+            next += QStringView(stretch).sliced(cut - 1);
+            stretch.truncate(cut);
+            search(std::as_const(stretch));
+            std::swap(stretch, next);
+            cut = 0;
+            context = 1;
+        }
     });
-    if (!matched)
-        return std::nullopt;
-    return lines;
+    search(std::as_const(stretch));
 }
 
 // Whether the line may differ from its case-folded form; lower-case ASCII,
@@ -66,7 +131,7 @@ std::optional<QString> getcodes_ae(const QString &text) {
 
 std::optional<QString> getcodes_ae(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, filtering::kAeCodePattern.toString(), engines);
+    return extract(text, filtering::kAeCodePattern, engines);
 }
 
 std::optional<QString> getcodes_tf(const QString &text) {
@@ -75,7 +140,32 @@ std::optional<QString> getcodes_tf(const QString &text) {
 
 std::optional<QString> getcodes_tf(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, filtering::kTfCodePattern.toString(), engines);
+    return extract(text, filtering::kTfCodePattern, engines);
+}
+
+RawCodeLists getcodes_ae_tf(const TextPieces &text) {
+    return getcodes_ae_tf(text, filtering::codeScanningEngines());
+}
+
+RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineFactory &engines) {
+    const std::unique_ptr<platform::RegexEngine> aeEngine =
+        engines.create(filtering::kAeCodePattern.toString(), kCodeSearch);
+    std::unique_ptr<platform::RegexEngine> tfEngine;
+    // The t/f engine is made once the a-e engine has searched, as getcodes_tf
+    // runs after getcodes_ae: an a-e engine that cannot be made, or fails on
+    // the first stretch, leaves it unmade.
+    const auto makeTfEngine = [&] {
+        if (!tfEngine)
+            tfEngine = engines.create(filtering::kTfCodePattern.toString(), kCodeSearch);
+    };
+    RawCodeList ae;
+    RawCodeList tf;
+    forEachStretch(text, [&](const QString &stretch) {
+        ae.addMatches(*aeEngine, stretch);
+        makeTfEngine();
+        tf.addMatches(*tfEngine, stretch);
+    });
+    return {ae.take(), tf.take()};
 }
 
 QString uniqcodes(const QString &text) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -24,6 +25,24 @@ std::optional<QString> getcodes_ae(const QString &text,
 std::optional<QString> getcodes_tf(const QString &text);
 std::optional<QString> getcodes_tf(const QString &text,
                                    const platform::RegexEngineFactory &engines);
+
+/// A text handed out in pieces: called with a visitor, it calls the visitor
+/// with each piece of the text, in order.
+using TextPieces = std::function<void(const std::function<void(QStringView piece)> &visit)>;
+
+/// What getcodes_ae and getcodes_tf give for one text.
+struct RawCodeLists {
+    std::optional<QString> ae;
+    std::optional<QString> tf;
+};
+
+/// getcodes_ae and then getcodes_tf of the text that `text` hands out, with
+/// the results they give for it whole. It is searched a stretch at a time as
+/// the pieces come, so that a long text is never copied whole. Throws
+/// platform::RegexError when an engine fails, and passes on what `text`
+/// throws.
+RawCodeLists getcodes_ae_tf(const TextPieces &text);
+RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineFactory &engines);
 
 /// `text` as a code list without repeats.
 QString uniqcodes(const QString &text);

@@ -41,6 +41,20 @@ bool isSubsequence(const QStringList &codes, const QStringList &lines) {
     return true;
 }
 
+// `text` handed out in pieces of random lengths from 0 to `longest` units,
+// reproducibly for a `seed`, so that a piece may end anywhere.
+findcodes::TextPieces randomPieces(const QString &text, quint32 seed, qsizetype longest) {
+    return [=](const std::function<void(QStringView)> &visit) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<qsizetype> length(0, longest);
+        for (QStringView rest = text; !rest.isEmpty();) {
+            const QStringView piece = rest.first(std::min(length(random), rest.size()));
+            visit(piece);
+            rest = rest.sliced(piece.size());
+        }
+    };
+}
+
 } // namespace
 
 void TestExtraction::aeCodes_data() {
@@ -212,4 +226,66 @@ void TestExtraction::longSingleLine() {
         u" abcdefgh "_s + half + u" t1abcdef01 bcdefghi "_s + half + u" cdefghi f2abcdef0 "_s;
     QCOMPARE(findcodes::getcodes_ae(text), rawList({u"abcdefgh"_s, u"bcdefghi"_s, u"cdefghi"_s}));
     QCOMPARE(findcodes::getcodes_tf(text), rawList({u"t1abcdef01"_s, u"f2abcdef0"_s}));
+}
+
+void TestExtraction::piecesGiveWholeTextResults_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("longestPiece");
+
+    // Longer than the stretches searched at a time, so that their ends fall
+    // everywhere too.
+    const QString dense = denseText(4, 150'000);
+    QTest::newRow("dense, one unit a piece") << dense << qsizetype(1);
+    QTest::newRow("dense, short pieces") << dense << qsizetype(12);
+    QTest::newRow("dense, long pieces") << dense << qsizetype(70'000);
+    QTest::newRow("paste, line-sized pieces")
+        << u' ' + pastegen::generatePaste(300'000, 3).text + u' ' << qsizetype(80);
+    // Runs of word characters longer than a stretch, codes inside, between
+    // and around them.
+    const QString run = randomText(u"abcdef0123456789t"_s, 5, 100'000);
+    QTest::newRow("long runs of word characters")
+        << u' ' + run + u" abcdefg t1abcdef01"_s + run + u"中bcdefgh "_s + run << qsizetype(5'000);
+    QTest::newRow("empty") << QString() << qsizetype(3);
+}
+
+// Searched in pieces, a text gives exactly what it gives whole, by the
+// scanner and by the regular expressions alike.
+void TestExtraction::piecesGiveWholeTextResults() {
+    QFETCH(QString, text);
+    QFETCH(qsizetype, longestPiece);
+    for (quint32 seed : {1u, 2u}) {
+        const findcodes::TextPieces pieces = randomPieces(text, seed, longestPiece);
+        const findcodes::RawCodeLists lists = findcodes::getcodes_ae_tf(pieces);
+        QCOMPARE(lists.ae, findcodes::getcodes_ae(text));
+        QCOMPARE(lists.tf, findcodes::getcodes_tf(text));
+        const FakeRegexEngines regularExpressions;
+        const findcodes::RawCodeLists byRegex =
+            findcodes::getcodes_ae_tf(pieces, regularExpressions);
+        QCOMPARE(byRegex.ae, lists.ae);
+        QCOMPARE(byRegex.tf, lists.tf);
+    }
+}
+
+void TestExtraction::piecesPassEngineFailures_data() {
+    QTest::addColumn<FakeRegexEngines::Failure>("failure");
+    QTest::addColumn<int>("failingEngine");
+    QTest::addColumn<int>("enginesAskedFor");
+
+    QTest::newRow("a-e, engine not created") << FakeRegexEngines::Failure::OnCreate << 1 << 1;
+    QTest::newRow("a-e, search fails") << FakeRegexEngines::Failure::OnSearch << 1 << 1;
+    QTest::newRow("t/f, engine not created") << FakeRegexEngines::Failure::OnCreate << 2 << 2;
+    QTest::newRow("t/f, search fails") << FakeRegexEngines::Failure::OnSearch << 2 << 2;
+}
+
+// As in the search of a whole text, a failing engine never reads as "no
+// codes", and a failing a-e engine leaves the t/f one unmade.
+void TestExtraction::piecesPassEngineFailures() {
+    QFETCH(FakeRegexEngines::Failure, failure);
+    QFETCH(int, failingEngine);
+    QFETCH(int, enginesAskedFor);
+    const FakeRegexEngines engines(failure, failingEngine);
+    const QString text = u" abcdefgh t1abcdef01 "_s;
+    QVERIFY_THROWS_EXCEPTION(platform::RegexError,
+                             findcodes::getcodes_ae_tf(randomPieces(text, 1, 4), engines));
+    QCOMPARE(engines.patterns().size(), enginesAskedFor);
 }

@@ -19,4 +19,8 @@ private Q_SLOTS:
     void findsEveryPlacedCode();
     void longSingleLine_data();
     void longSingleLine();
+    void piecesGiveWholeTextResults_data();
+    void piecesGiveWholeTextResults();
+    void piecesPassEngineFailures_data();
+    void piecesPassEngineFailures();
 };
