@@ -6,6 +6,7 @@
 #include "platform/regex_engine.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -50,18 +51,20 @@ void filter(platform::MainView &view) {
 void filter(platform::MainView &view, const platform::RegexEngineFactory &engines) {
     runStep([&] { view.setFailureText(QString()); });
 
-    // Values that a failed step leaves unset make the steps that need them fail
-    // too, so an unread Text1 is never overwritten.
-    std::optional<QString> padded;
-    runStep([&] { padded = view.inputTextBetween(u' ', u' '); });
-
+    // Text1 is read as it is searched, between the two spaces, a stretch at a
+    // time: no copy of a long paste is made. A failed read fails the search,
+    // so an unread Text1 is never overwritten.
     runStep([&] {
-        std::optional<QString> aeCodes = findcodes::getcodes_ae(padded.value(), engines);
-        const std::optional<QString> tfCodes = findcodes::getcodes_tf(padded.value(), engines);
-        // The padded text is as long as the paste; the joined text needs its memory.
-        padded.reset();
-        QString joined = std::move(aeCodes).value_or(QString());
-        joined += tfCodes.value_or(QString());
+        findcodes::RawCodeLists lists = findcodes::getcodes_ae_tf(
+            [&](const std::function<void(QStringView)> &visit) {
+                visit(u" ");
+                view.readInputText(visit);
+                visit(u" ");
+            },
+            engines);
+        QString joined = std::move(lists.ae).value_or(QString());
+        joined += lists.tf.value_or(QString());
+        lists.tf.reset();
         view.setInputText(joined);
     });
 

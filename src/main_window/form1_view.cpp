@@ -8,41 +8,52 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtGui/private/qtextdocument_p.h>
 
 #include <algorithm>
-#include <optional>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The box's text with CR LF between lines, between `before` and `after` when
-// given. toPlainText() would turn no-break spaces into spaces; the raw text
-// keeps every character and marks each paragraph break with U+2029. It is the
-// only copy made: it grows in place, and one pass from its end moves every
-// character to where it belongs, a break becoming CR LF. (Replacing the
-// breaks one after another would move the rest of the text for each.)
-QString boxText(const QPlainTextEdit &box, std::optional<QChar> before = std::nullopt,
-                std::optional<QChar> after = std::nullopt) {
-    QString text = box.document()->toRawText();
-    const qsizetype rawSize = text.size();
-    const qsizetype breaks = std::count(text.cbegin(), text.cend(), QChar::ParagraphSeparator);
-    text.resize(rawSize + breaks + (before ? 1 : 0) + (after ? 1 : 0));
-    QChar *const units = text.data();
-    qsizetype to = text.size();
-    if (after)
-        units[--to] = *after;
-    for (qsizetype from = rawSize; from-- > 0;) {
-        const QChar unit = units[from];
-        if (unit == QChar::ParagraphSeparator) {
-            units[--to] = u'\n';
-            units[--to] = u'\r';
-        } else {
-            units[--to] = unit;
+const QString kLineBreak = u"\r\n"_s;
+
+// Calls `visit` with the box's text in pieces, in order, CR LF for each
+// paragraph break: joined, they are the text. The pieces are views of the
+// document's own buffer, read fragment by fragment as the document reads its
+// raw text itself, so that nothing is copied. Qt's public reads of part of a
+// document (a block's text, a cursor's selection) search the document's tree
+// for every paragraph: 0.7 s for a 100 MB paste, five times a whole copy.
+// toPlainText() would also turn no-break spaces into spaces; the raw text
+// keeps every character and marks each paragraph break with U+2029.
+void forEachPiece(const QPlainTextEdit &box, const std::function<void(QStringView)> &visit) {
+    const QTextDocumentPrivate *document = QTextDocumentPrivate::get(box.document());
+    const QString buffer = document->buffer();
+    // The document ends in a paragraph break that is not part of its text.
+    qsizetype left = document->length() - 1;
+    for (auto fragment = document->begin(); fragment != document->end() && left > 0; ++fragment) {
+        const QTextFragmentData *data = fragment.value();
+        QStringView rest = QStringView(buffer).sliced(
+            data->stringPosition, std::min<qsizetype>(data->size_array[0], left));
+        left -= rest.size();
+        for (qsizetype at; (at = rest.indexOf(QChar::ParagraphSeparator)) >= 0;) {
+            if (at > 0)
+                visit(rest.first(at));
+            visit(kLineBreak);
+            rest = rest.sliced(at + 1);
         }
+        if (!rest.isEmpty())
+            visit(rest);
     }
-    if (before)
-        units[--to] = *before;
+}
+
+// The box's text with CR LF between lines, made in one copy of the right size.
+QString boxText(const QPlainTextEdit &box) {
+    const QTextDocument &document = *box.document();
+    QString text;
+    text.reserve(document.characterCount() - 1 + document.blockCount() - 1);
+    forEachPiece(box, [&](QStringView piece) { text += piece; });
     return text;
 }
 
@@ -55,8 +66,8 @@ QString Form1View::inputText() const {
     return boxText(*m_form.text1());
 }
 
-QString Form1View::inputTextBetween(QChar before, QChar after) const {
-    return boxText(*m_form.text1(), before, after);
+void Form1View::readInputText(const std::function<void(QStringView piece)> &visit) const {
+    forEachPiece(*m_form.text1(), visit);
 }
 
 void Form1View::setInputText(const QString &text) {

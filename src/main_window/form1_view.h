@@ -14,7 +14,7 @@ public:
 
     QString inputText() const override;
     void setInputText(const QString &text) override;
-    QString inputTextBetween(QChar before, QChar after) const override;
+    void readInputText(const std::function<void(QStringView piece)> &visit) const override;
     QString countText() const override;
     void setCountText(const QString &text) override;
     QString failureText() const override;

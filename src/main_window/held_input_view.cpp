@@ -16,8 +16,11 @@ QString HeldInputView::inputText() const {
     return m_heldInput ? *m_heldInput : m_view.inputText();
 }
 
-QString HeldInputView::inputTextBetween(QChar before, QChar after) const {
-    return m_heldInput ? before + *m_heldInput + after : m_view.inputTextBetween(before, after);
+void HeldInputView::readInputText(const std::function<void(QStringView piece)> &visit) const {
+    if (m_heldInput)
+        visit(*m_heldInput);
+    else
+        m_view.readInputText(visit);
 }
 
 void HeldInputView::setInputText(const QString &text) {

@@ -22,7 +22,7 @@ public:
 
     QString inputText() const override;
     void setInputText(const QString &text) override;
-    QString inputTextBetween(QChar before, QChar after) const override;
+    void readInputText(const std::function<void(QStringView piece)> &visit) const override;
     QString countText() const override { return m_view.countText(); }
     void setCountText(const QString &text) override { m_view.setCountText(text); }
     QString failureText() const override { return m_view.failureText(); }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace platform {
 
@@ -17,11 +20,11 @@ public:
     /// Text1: the pasted text, later the code list.
     virtual QString inputText() const = 0;
     virtual void setInputText(const QString &text) = 0;
-    /// Text1's text with `before` in front of it and `after` behind it, as
-    /// Filter searches it. A window builds it in one pass, without a second
-    /// copy of the text.
-    virtual QString inputTextBetween(QChar before, QChar after) const {
-        return before + inputText() + after;
+    /// Calls `visit` with Text1's text in pieces, in order: joined, they are
+    /// inputText(). A window hands out the pieces as its box holds them, so
+    /// that Filter searches a long text without a copy of it.
+    virtual void readInputText(const std::function<void(QStringView piece)> &visit) const {
+        visit(inputText());
     }
 
     /// Text2: the count that the last Filter wrote.

@@ -56,7 +56,9 @@ void TestForm1View::boxTextsRoundTrip() {
     Form1View view(form);
     view.setInputText(written);
     QCOMPARE(view.inputText(), read);
-    QCOMPARE(view.inputTextBetween(u' ', u'|'), u' ' + read + u'|');
+    QString pieces;
+    view.readInputText([&](QStringView piece) { pieces += piece; });
+    QCOMPARE(pieces, read);
     QCOMPARE(form.text1()->blockCount(), lines);
     // What the view read it takes back unchanged.
     view.setInputText(read);
