@@ -5,6 +5,7 @@
 #include <bit>
 #include <new>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <utility>
 
 namespace filtering {
@@ -42,6 +43,23 @@ LineSet::KeyTable::KeyTable(std::size_t size)
     , m_size(size) {
     if (!m_keys)
         throw std::bad_alloc();
+    populate();
+}
+
+void LineSet::KeyTable::populate() {
+#if defined(MADV_POPULATE_WRITE)
+    // A probe reads a slot before a key is written to it: each new page would
+    // fault twice, once for the shared page of zeros and once to copy it.
+    // Every page of a large table gets keys, so all are made writable at once.
+    // Kernels without this leave the pages to fault as before.
+    constexpr std::uintptr_t page = 4096;
+    const std::size_t bytes = m_size * sizeof(std::uint64_t);
+    if (bytes < 256 * page)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(m_keys.get()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(m_keys.get()) + bytes) & ~(page - 1);
+    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
 LineSet::LineSet(std::size_t expectedLines)

@@ -68,6 +68,8 @@ private:
         const std::uint64_t &operator[](std::size_t at) const { return m_keys[at]; }
 
     private:
+        void populate();
+
         struct Free {
             void operator()(std::uint64_t *keys) const { std::free(keys); }
         };
