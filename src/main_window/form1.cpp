@@ -2,6 +2,7 @@
 
 #include "app_version.h"
 #include "main_window/long_line_layout.h"
+#include "main_window/texts.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -63,7 +64,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption) {
 Form1::Form1(QWidget *parent)
     : QWidget(parent) {
     setObjectName(u"Form1"_s);
-    setWindowTitle(u"Pindrel v"_s + app_version::number);
+    setWindowTitle(main_window::texts::titlePrefix.toString() + app_version::number);
     // Fixed border: a title bar, minimize and close, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -78,18 +79,19 @@ Form1::Form1(QWidget *parent)
 }
 
 void Form1::createControls() {
-    m_text1 = multiLineBox(this, u"Text1"_s, u"输入文本：粘贴含分享码的文字，筛选后为分享码列表"_s);
-    m_command1 = button(this, u"Command1"_s, u"筛选"_s);
+    namespace texts = main_window::texts;
+    m_text1 = multiLineBox(this, u"Text1"_s, texts::inputName.toString());
+    m_command1 = button(this, u"Command1"_s, texts::filter.toString());
     m_text2 = new QLineEdit(this);
     m_text2->setObjectName(u"Text2"_s);
-    m_text2->setAccessibleName(u"分享码数量"_s);
+    m_text2->setAccessibleName(texts::countName.toString());
     m_text2->setEnabled(false);
-    m_command2 = button(this, u"Command2"_s, u"添加"_s);
+    m_command2 = button(this, u"Command2"_s, texts::add.toString());
     m_command2->setEnabled(false);
-    m_label1 = label(this, u"Label1"_s, u"共计"_s);
-    m_text3 = multiLineBox(this, u"Text3"_s, u"添加失败的分享码"_s);
-    m_label2 = label(this, u"Label2"_s, u"结果信息："_s);
-    m_command3 = button(this, u"Command3"_s, u"粘贴"_s);
+    m_label1 = label(this, u"Label1"_s, texts::total.toString());
+    m_text3 = multiLineBox(this, u"Text3"_s, texts::failuresName.toString());
+    m_label2 = label(this, u"Label2"_s, texts::resultInformation.toString());
+    m_command3 = button(this, u"Command3"_s, texts::paste.toString());
     // Text2 covers the right part of Label1's box and is drawn above it.
     m_text2->raise();
 }
