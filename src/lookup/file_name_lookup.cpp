@@ -1,5 +1,6 @@
 #include "lookup/file_name_lookup.h"
 
+#include "lookup/texts.h"
 #include "service_addresses.h"
 
 #include <QLatin1StringView>
@@ -21,9 +22,9 @@ struct Marker {
 
 // Tested in this order; when a page holds several, the last one found wins.
 constexpr std::array<Marker, 3> markers = {{
-    {u"资源已被封禁", reasons::banned},
-    {u"分享已到期", reasons::expired},
-    {u"文件拥有者未分享该文件", reasons::notShared},
+    {u"资源已被封禁", texts::banned},
+    {u"分享已到期", texts::expired},
+    {u"文件拥有者未分享该文件", texts::notShared},
 }};
 
 char16_t asciiLower(char16_t c) {
@@ -113,7 +114,7 @@ LookupResult getname(const QString &pcode, const LookupSettings &settings, const
         return LookupResult::failure(fetched.failure);
     const QString &page = *fetched.text;
     if (page.isEmpty())
-        return LookupResult::failure(reasons::emptyPage.toString());
+        return LookupResult::failure(texts::emptyPage.toString());
     if (std::optional<QString> name = findFileName(page))
         return LookupResult::name(*name);
     if (std::optional<QString> reason = reportedStatus(page, fetched.body))

@@ -46,15 +46,6 @@ struct LookupResult {
     friend bool operator==(const LookupResult &, const LookupResult &) = default;
 };
 
-/// Reasons of a failed lookup, as the user sees them.
-namespace reasons {
-inline constexpr QStringView banned = u"资源已被封禁";
-inline constexpr QStringView expired = u"分享已到期";
-inline constexpr QStringView notShared = u"该文件未分享";
-/// A 200 answer with nothing in it.
-inline constexpr QStringView emptyPage = u"页面为空";
-} // namespace reasons
-
 /// `root` + "/file/" + `code`, the code percent-encoded as one path segment so
 /// that no character of it can reach the query, another segment or a new line.
 QString fileAddress(QStringView root, const QString &code);

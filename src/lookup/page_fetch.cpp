@@ -1,10 +1,9 @@
 #include "lookup/page_fetch.h"
 
 #include "lookup/page_decoding.h"
+#include "lookup/texts.h"
 #include "platform/http_client.h"
 #include "platform/message_box.h"
-
-using namespace Qt::StringLiterals;
 
 namespace lookup {
 
@@ -26,7 +25,7 @@ platform::HttpRequest pageRequest(const QString &XmlHttpMode, const QString &Xml
 
 // Shows why there is no page, and keeps the text for the caller.
 FetchResult told(const Seams &seams, const QString &message) {
-    seams.messages.information(u"提示"_s, message);
+    seams.messages.information(texts::boxTitle.toString(), message);
     return FetchResult{.text = std::nullopt, .body = {}, .failure = message, .cancelled = false};
 }
 
@@ -40,11 +39,11 @@ FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
     if (const auto *failure = std::get_if<platform::HttpFailure>(&outcome)) {
         if (failure->kind == platform::HttpFailureKind::Aborted)
             return FetchResult{.text = std::nullopt, .body = {}, .failure = {}, .cancelled = true};
-        return told(seams, u"错误原因:"_s + failure->description);
+        return told(seams, texts::failureMessage(*failure));
     }
     const auto &response = std::get<platform::HttpResponse>(outcome);
     if (response.status != 200)
-        return told(seams, u"Http错误代码:"_s + QString::number(response.status));
+        return told(seams, texts::statusMessage(response.status));
     return FetchResult{.text = decodePage(response.body, response.contentType),
                        .body = response.body,
                        .failure = {},

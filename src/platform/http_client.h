@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/failure_kinds.h"
+
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -35,55 +39,44 @@ struct HttpResponse {
     QByteArray contentType;
 };
 
-enum class HttpFailureKind {
-    /// Ended by HttpClient::abort(); the user asked for it, so nobody tells them.
-    Aborted,
-    /// No progress within the request's time-out.
-    TimedOut,
-    /// The body passed the request's size limit.
-    TooLarge,
-    /// The status line and header fields passed their size limit.
-    HeadTooLarge,
-    /// The answer does not begin with an HTTP status line.
-    NotHttp,
-    /// The connection ended before the status line and header fields were whole.
-    HeadCutShort,
-    /// Content-Length is no number, or several disagree.
-    InvalidContentLength,
-    /// The connection ended before the body had the length it announced.
-    BodyCutShort,
-    /// A chunk size of the chunked transfer coding is no hexadecimal number.
-    InvalidChunkSize,
-    /// A chunk size is negative.
-    NegativeChunkSize,
-    /// A chunk size is too large to be a length.
-    OversizedChunkSize,
-    /// A chunk's data is not followed by the end of its line.
-    BrokenChunk,
-    /// The connection ended before the last chunk.
-    UnfinishedChunks,
-    /// A content or transfer coding that the client cannot read.
-    UnsupportedCoding,
-    /// The compressed body ended before its stream did.
-    CompressedBodyCutShort,
-    /// The compressed body is no valid stream.
-    CorruptCompressedBody,
-    /// The compressed body expands far beyond any page (a decompression bomb).
-    DecompressionBomb,
-    /// More redirects than a request may follow.
-    TooManyRedirects,
-    /// A redirect to an address that is not followed (another scheme, or from
-    /// https to http).
-    RefusedRedirect,
-    /// Anything else: bad address, no connection, TLS failure, reset.
-    Failed,
+/// One problem of the server's certificates.
+struct TlsIssue {
+    TlsProblem problem = TlsProblem::Unspecified;
+    /// For Expired the end of the certificate's validity, for NotYetValid its
+    /// start; null otherwise.
+    QDateTime date;
+
+    friend bool operator==(const TlsIssue &, const TlsIssue &) = default;
 };
 
-/// A request that got no complete answer.
+/// A request that got no complete answer: what went wrong and its technical
+/// detail, never a sentence. Each kind fills the fields it needs and leaves
+/// the others empty.
 struct HttpFailure {
-    HttpFailureKind kind = HttpFailureKind::Failed;
-    /// Says what went wrong, in words for the user.
-    QString description;
+    /// The most bytes of the server's that `excerpt` keeps.
+    static constexpr qsizetype excerptSize = 64;
+
+    HttpFailureKind kind = HttpFailureKind::SocketFailed;
+    /// The server as "host:port" (failures of the connection, the time-out,
+    /// TLS), the host (HostNotFound), or the address in question
+    /// (InvalidAddress, UnsupportedAddress, and a redirect's target).
+    QString address;
+    /// What the server sent where it broke the protocol, as it came: the
+    /// start of the answer, the chunk-size line, the Content-Length values,
+    /// the coding. At most excerptSize bytes.
+    QByteArray excerpt;
+    /// The bound that was passed: bytes (TooLarge, HeadTooLarge), redirects
+    /// (TooManyRedirects), milliseconds (TimedOut), the expansion
+    /// (DecompressionBomb, times the compressed size).
+    qint64 limit = 0;
+    /// Bytes announced (BodyCutShort).
+    qint64 expected = 0;
+    /// Bytes received (BodyCutShort, HeadCutShort).
+    qint64 received = 0;
+    /// The decompression library's own words (CorruptCompressedBody).
+    QString libraryMessage;
+    /// The certificate's problems (TlsCertificate), each once.
+    QList<TlsIssue> tlsIssues;
 };
 
 using HttpOutcome = std::variant<HttpResponse, HttpFailure>;

@@ -1,3 +1,4 @@
+#include "tst_failure_texts.h"
 #include "tst_file_name_search.h"
 #include "tst_getname.h"
 #include "tst_lookup_over_http.h"
@@ -21,5 +22,6 @@ int main(int argc, char **argv) {
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QCoreApplication app(argc, argv);
     return run<PageDecodingTest>(argc, argv) + run<FileNameSearchTest>(argc, argv) +
-           run<GetnameTest>(argc, argv) + run<LookupOverHttpTest>(argc, argv);
+           run<GetnameTest>(argc, argv) + run<LookupOverHttpTest>(argc, argv) +
+           run<FailureTextsTest>(argc, argv);
 }

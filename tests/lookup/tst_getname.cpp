@@ -129,8 +129,9 @@ void GetnameTest::findsAMarkerThatTheDecodingMissed() {
 }
 
 void GetnameTest::passesACancelOn() {
-    FakeHttpClient http(platform::HttpFailure{.kind = platform::HttpFailureKind::Aborted,
-                                              .description = u"cancelled"_s});
+    platform::HttpFailure aborted;
+    aborted.kind = platform::HttpFailureKind::Aborted;
+    FakeHttpClient http(aborted);
     FakeMessageBox messages;
 
     QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}),
@@ -143,10 +144,12 @@ void GetnameTest::aFetchWithoutAPageIsAFailure_data() {
     QTest::addColumn<LookupResult>("result");
     QTest::addColumn<QStringList>("boxes");
 
+    platform::HttpFailure refused;
+    refused.kind = platform::HttpFailureKind::ConnectionRefused;
+    refused.address = u"127.0.0.1:9"_s;
+    const QString told = u"错误原因:服务器拒绝连接（127.0.0.1:9）"_s;
     QTest::newRow("the client failed")
-        << platform::HttpOutcome(platform::HttpFailure{.kind = platform::HttpFailureKind::Failed,
-                                                       .description = u"no route"_s})
-        << LookupResult::failure(u"错误原因:no route"_s) << QStringList{u"错误原因:no route"_s};
+        << platform::HttpOutcome(refused) << LookupResult::failure(told) << QStringList{told};
     QTest::newRow("a status other than 200")
         << platform::HttpOutcome(platform::HttpResponse{
                .status = 404, .body = "file-name\">a</span>", .contentType = {}})

@@ -178,6 +178,7 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("timeout");
+    // The box's text, SERVER standing for the server's "host:port".
     QTest::addColumn<QString>("message");
 
     QTest::newRow("204") << FixtureReply::status(204) << false << 5000 << u"Http错误代码:204"_s;
@@ -186,15 +187,17 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce_data() {
     QTest::newRow("500") << FixtureReply::status(500) << false << 5000 << u"Http错误代码:500"_s;
     QTest::newRow("no answer within the time-out")
         << FixtureReply::silent() << false << 300
-        << u"错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s;
+        << u"错误原因:请求超时：连续 300 毫秒没有收到服务器的任何数据（SERVER）"_s;
     QTest::newRow("connection closed mid-body")
         << FixtureReply::truncated("file-name\">a</span>" + QByteArray(4000, ' '), 100) << false
-        << 5000 << u"错误原因:*"_s;
+        << 5000
+        << u"错误原因:页面没传完，连接就被关闭或重置了（应有 4019 字节，只收到 100 字节）"_s;
     QTest::newRow("body over 64 MiB") << FixtureReply::endless(80 * mebibyte) << false << 5000
                                       << u"错误原因:页面超过 64 MiB，已放弃读取"_s;
-    QTest::newRow("redirect loop")
-        << FixtureReply::redirect("/file/aB3x9") << false << 5000 << u"错误原因:*"_s;
-    QTest::newRow("refused port") << FixtureReply() << true << 5000 << u"错误原因:*"_s;
+    QTest::newRow("redirect loop") << FixtureReply::redirect("/file/aB3x9") << false << 5000
+                                   << u"错误原因:重定向超过 10 次，已放弃"_s;
+    QTest::newRow("refused port") << FixtureReply() << true << 5000
+                                  << u"错误原因:服务器拒绝连接（SERVER）"_s;
 }
 
 void LookupOverHttpTest::getnameReportsEachFailureOnce() {
@@ -204,8 +207,9 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce() {
     QFETCH(QString, message);
     m_server->serve("/file/aB3x9", reply);
     FakeMessageBox messages;
-    const QString root = refused ? u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort())
-                                 : m_server->root();
+    const quint16 port = refused ? m_server->refusedPort() : m_server->port();
+    const QString root = u"http://127.0.0.1:"_s + QString::number(port);
+    message.replace(u"SERVER"_s, u"127.0.0.1:"_s + QString::number(port));
     const lookup::LookupSettings settings{.pageRoot = root,
                                           .timeout = std::chrono::milliseconds(timeout)};
 

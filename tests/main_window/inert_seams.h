@@ -17,8 +17,9 @@ public:
 
     platform::HttpOutcome send(const platform::HttpRequest &) override {
         ++requests;
-        return platform::HttpFailure{platform::HttpFailureKind::Failed,
-                                     QStringLiteral("no network")};
+        platform::HttpFailure failure;
+        failure.kind = platform::HttpFailureKind::NetworkFailed;
+        return failure;
     }
     void abort() override {}
 };

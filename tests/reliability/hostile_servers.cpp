@@ -7,7 +7,7 @@ namespace hostile {
 
 const QByteArray namePage = "<span class=\"file-name\">报告.pdf</span>";
 const QString pageName = u"报告.pdf"_s;
-const QString timedOut = u"错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s;
+const QString timedOut = u"错误原因:请求超时：连续 300 毫秒没有收到服务器的任何数据（127.0.0.1:*"_s;
 
 int timeoutFor(const QString &message) {
     return message == timedOut ? 300 : 10000;
@@ -22,45 +22,46 @@ bool matches(const QString &shown, const QString &expected) {
 QList<Server> servers() {
     constexpr qint64 mebibyte = 1024 * 1024;
     const QByteArray longPage = namePage + QByteArray(4000, ' ');
-    const QString cutShort = u"错误原因:页面没传完连接就被关闭了：应有 "_s +
-                             QString::number(longPage.size()) + u" 字节，只收到 60 字节"_s;
-    // Qt's own words for a reset or a refused TLS handshake follow these.
-    const QString anyFailure = u"错误原因:*"_s;
+    const QString cutShort = u"错误原因:页面没传完，连接就被关闭或重置了（应有 "_s +
+                             QString::number(longPage.size()) + u" 字节，只收到 60 字节）"_s;
     QList<Server> list = {
         {"accepted, no byte sent", FixtureReply::silent(), timedOut},
         {"headers, then silence", FixtureReply::headersThenSilence(), timedOut},
         {"closed mid-body", FixtureReply::truncated(longPage, 60), cutShort},
-        // The reset may come before or after the head has been read.
-        {"reset mid-body", FixtureReply::reset(longPage, 60), anyFailure},
-        {"reset before the body", FixtureReply::reset(namePage, 0), anyFailure},
+        // A reset reads as the end of the connection, after what came before it.
+        {"reset mid-body", FixtureReply::reset(longPage, 60), cutShort},
+        {"reset before the body", FixtureReply::reset(namePage, 0),
+         u"错误原因:页面没传完，连接就被关闭或重置了（应有 "_s + QString::number(namePage.size()) +
+             u" 字节，只收到 0 字节）"_s},
         {"gzip page", FixtureReply::gzipped(namePage), {}},
         {"gzip bomb of 1 GiB", FixtureReply::gzipBomb(1024 * mebibyte),
          u"错误原因:压缩的页面解压后超过原来的 40 倍，疑为压缩炸弹，已放弃读取"_s},
         {"corrupt gzip", FixtureReply::corruptGzip(), u"错误原因:压缩的页面已损坏，无法解压*"_s},
         {"truncated gzip", FixtureReply::truncatedGzip(namePage + QByteArray(2000, 'x')),
          u"错误原因:压缩的页面不完整：数据在压缩流结束之前就断了"_s},
-        {"redirect loop", FixtureReply::redirect("/file/aB3x9"), u"错误原因:重定向超过 10 次"_s},
+        {"redirect loop", FixtureReply::redirect("/file/aB3x9"),
+         u"错误原因:重定向超过 10 次，已放弃"_s},
         {"redirect to file:", FixtureReply::redirect("file:///etc/passwd"),
-         u"错误原因:拒绝重定向到：file:///etc/passwd"_s},
+         u"错误原因:拒绝重定向到网页以外的地址（file:///etc/passwd）"_s},
         {"redirect to data:",
          FixtureReply::redirect("data:text/html," + namePage.toPercentEncoding()),
-         u"错误原因:拒绝重定向到：data:*"_s},
+         u"错误原因:拒绝重定向到网页以外的地址（data:*"_s},
         // A redirect with no Location is a status like any other but 200,
         // and the name is never read from a page that is not a 200.
         {"redirect without Location", FixtureReply::status(302, namePage), u"Http错误代码:302"_s},
         {"invalid chunk size", FixtureReply::invalidChunkSize(),
-         u"错误原因:分块传输的块大小无效：“zz”"_s},
+         u"错误原因:分块传输的块大小无效（“zz”）"_s},
         {"negative chunk size", FixtureReply::negativeChunkSize(),
-         u"错误原因:分块传输的块大小为负数：“-5”"_s},
+         u"错误原因:分块传输的块大小为负数（“-5”）"_s},
         {"overflowing chunk size", FixtureReply::oversizedChunkSize(),
-         u"错误原因:分块传输的块大小超出范围：“10000000000000000000”"_s},
+         u"错误原因:分块传输的块大小超出范围（“10000000000000000000”）"_s},
         {"chunked body without its end", FixtureReply::unfinishedChunks(namePage),
          u"错误原因:分块传输的页面没有最后一块，连接就被关闭了"_s},
         {"two conflicting Content-Length", FixtureReply::conflictingLengths(namePage),
-         u"错误原因:服务器给出的页面长度无效：“"_s + QString::number(namePage.size()) + u", "_s +
-             QString::number(namePage.size() + 7) + u"”"_s},
+         u"错误原因:服务器给出的页面长度无效（“"_s + QString::number(namePage.size()) + u", "_s +
+             QString::number(namePage.size() + 7) + u"”）"_s},
         {"garbage status line", FixtureReply::garbageStatusLine(),
-         u"错误原因:服务器的回答不是 HTTP：开头是“SPDY/”"_s},
+         u"错误原因:服务器的回答不是 HTTP（开头是“SPDY/”）"_s},
         // A very long header line and many short ones are valid answers.
         {"header line of 1 MiB", FixtureReply::longHeaderLine(namePage, mebibyte), {}},
         {"10000 header lines", FixtureReply::manyHeaderLines(namePage, 10000), {}},

@@ -34,7 +34,8 @@ void HostileAddTest::cleanup() {
 void HostileAddTest::eachFetchWithoutAPageIsAFailure_data() {
     QTest::addColumn<FixtureReply>("reply");
     // Where the code's page is asked for: the server, a port that refuses
-    // connections, or the server's port over TLS.
+    // connections, the server's port over TLS, or a TLS server showing a
+    // certificate ("tls:" and its file) from the trusted test authority.
     QTest::addColumn<QString>("where");
     // The box ("*" standing for any further text), or empty for none.
     QTest::addColumn<QString>("message");
@@ -43,9 +44,17 @@ void HostileAddTest::eachFetchWithoutAPageIsAFailure_data() {
         if (!server.message.isEmpty())
             QTest::newRow(server.name.constData()) << server.reply << u"server"_s << server.message;
     }
-    QTest::newRow("refused connection") << FixtureReply() << u"refused"_s << u"错误原因:*"_s;
+    QTest::newRow("refused connection")
+        << FixtureReply() << u"refused"_s << u"错误原因:服务器拒绝连接（127.0.0.1:*"_s;
     QTest::newRow("TLS handshake with a plain server")
-        << FixtureReply() << u"tls"_s << u"错误原因:*"_s;
+        << FixtureReply() << u"tls"_s
+        << u"错误原因:无法与服务器建立安全连接：TLS 握手失败（127.0.0.1:*"_s;
+    QTest::newRow("expired certificate")
+        << FixtureReply::page(hostile::namePage) << u"tls:expired.pem"_s
+        << u"错误原因:无法与服务器建立安全连接：证书已过期（有效期至 2001-01-01）（127.0.0.1:*"_s;
+    QTest::newRow("certificate for another host")
+        << FixtureReply::page(hostile::namePage) << u"tls:other-host.pem"_s
+        << u"错误原因:无法与服务器建立安全连接：证书不是签发给这台服务器的（主机名不符）（127.0.0.1:*"_s;
     QTest::newRow("body over 64 MiB") << FixtureReply::endless(80 * 1024 * 1024) << u"server"_s
                                       << u"错误原因:页面超过 64 MiB，已放弃读取"_s;
     QTest::newRow("200 with an empty body") << FixtureReply::page({}) << u"server"_s << QString();
@@ -62,10 +71,17 @@ void HostileAddTest::eachFetchWithoutAPageIsAFailure() {
     m_server->serve("/file/aaaaaaa2", FixtureReply::page(hostile::namePage));
     AddOverHttp add({u"aB3x9"_s, u"aaaaaaa2"_s});
     QString brokenRoot = m_server->root();
-    if (where == u"refused")
+    fixtures::HttpFixtureServer tlsServer;
+    const fixtures::TrustedAuthority authority(true);
+    if (where == u"refused") {
         brokenRoot = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort());
-    else if (where == u"tls")
+    } else if (where == u"tls") {
         brokenRoot = u"https://127.0.0.1:"_s + QString::number(m_server->port());
+    } else if (where.startsWith(u"tls:")) {
+        QVERIFY(tlsServer.listenTls(where.sliced(4)));
+        tlsServer.serve("/file/aB3x9", reply);
+        brokenRoot = tlsServer.root();
+    }
     const std::chrono::milliseconds timeout(hostile::timeoutFor(message));
     const handoff::LookUp broken = add.lookUp(m_http, {.pageRoot = brokenRoot, .timeout = timeout});
     const handoff::LookUp good =
@@ -117,10 +133,14 @@ void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
         asked.append(QString::fromUtf8(request.target.sliced(6)));
     QCOMPARE(asked, codes);
     QCOMPARE(add.messages.shown.size(), 5);
-    QCOMPARE(add.messages.shown.at(0), u"提示|错误原因:请求超时：300 毫秒内没有收到服务器的数据"_s);
-    QVERIFY(add.messages.shown.at(1).startsWith(u"提示|错误原因:"_s));
+    const QString server = u"127.0.0.1:"_s + QString::number(m_server->port());
+    QCOMPARE(add.messages.shown.at(0),
+             u"提示|错误原因:请求超时：连续 300 毫秒没有收到服务器的任何数据（"_s + server +
+                 u"）"_s);
+    QCOMPARE(add.messages.shown.at(1),
+             u"提示|错误原因:页面没传完，连接就被关闭或重置了（应有 519 字节，只收到 20 字节）"_s);
     QCOMPARE(add.messages.shown.at(2), u"提示|Http错误代码:404"_s);
-    QVERIFY(add.messages.shown.at(3).startsWith(u"提示|错误原因:"_s));
+    QVERIFY(add.messages.shown.at(3).startsWith(u"提示|错误原因:压缩的页面已损坏，无法解压"_s));
     QCOMPARE(add.messages.shown.at(4), u"提示|错误原因:页面超过 64 MiB，已放弃读取"_s);
     // One failure line per failed fetch, with the box's text, and the marker's.
     const QStringList lines = add.view.text3().split(u"\r\n"_s);

@@ -80,10 +80,10 @@ void HostileServersTest::noAnswerAtAllTimesOut() {
     m_server->stopAccepting();
     FakeMessageBox box;
 
-    QCOMPARE(
-        lookup::getname(u"aB3x9"_s, settingsFor(*m_server, 300), {.http = m_http, .messages = box}),
-        LookupResult::failure(hostile::timedOut));
+    const LookupResult got =
+        lookup::getname(u"aB3x9"_s, settingsFor(*m_server, 300), {.http = m_http, .messages = box});
     compareMessage(box, hostile::timedOut);
+    QCOMPARE(got, LookupResult::failure(box.texts.first()));
     QVERIFY(m_server->requests().isEmpty());
 }
 

@@ -94,8 +94,17 @@ void HostileWindowTest::brokenPagesAreToldAndTheRunGoesOn() {
         BoxCloser closer;
         window.clickAdd();
         QCOMPARE(closer.texts.size(), 6);
+        const qsizetype pageSize = pages::named(u"x"_s).size();
+        // A reset reads as the end of the connection, after the bytes before it.
+        QCOMPARE(closer.texts.at(0), u"错误原因:页面没传完，连接就被关闭或重置了（应有 "_s +
+                                         QString::number(pageSize) + u" 字节，只收到 10 字节）"_s);
+        QCOMPARE(closer.texts.at(1), u"错误原因:页面没传完，连接就被关闭或重置了（应有 "_s +
+                                         QString::number(pageSize) + u" 字节，只收到 12 字节）"_s);
         QCOMPARE(closer.texts.at(2), u"错误原因:页面超过 64 MiB，已放弃读取"_s);
+        QCOMPARE(closer.texts.at(3),
+                 u"错误原因:压缩的页面解压后超过原来的 40 倍，疑为压缩炸弹，已放弃读取"_s);
         QCOMPARE(closer.texts.at(4), u"Http错误代码:404"_s);
+        QCOMPARE(closer.texts.at(5), u"错误原因:重定向超过 10 次，已放弃"_s);
     }
 
     QCOMPARE(window.messages.shown.size(), 6);

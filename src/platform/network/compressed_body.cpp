@@ -8,8 +8,6 @@
 #include <climits>
 #include <zlib.h>
 
-using namespace Qt::StringLiterals;
-
 namespace platform {
 
 namespace {
@@ -31,11 +29,12 @@ bool opensZlibStream(QByteArrayView first) {
     return (cmf & 0x0f) == Z_DEFLATED && (cmf * 256 + flg) % 31 == 0;
 }
 
+// zlib's own words, when it has any, for what is wrong with the stream.
 HttpFailure corrupt(const char *detail) {
-    QString text = u"压缩的页面已损坏，无法解压"_s;
+    HttpFailure failure = httpFailure(HttpFailureKind::CorruptCompressedBody);
     if (detail != nullptr)
-        text += u"（"_s + QString::fromLatin1(detail) + u"）"_s;
-    return httpFailure(HttpFailureKind::CorruptCompressedBody, text);
+        failure.libraryMessage = QString::fromLatin1(detail);
+    return failure;
 }
 
 } // namespace
@@ -73,7 +72,9 @@ std::optional<HttpFailure> CompressedBody::take(QByteArrayView input, BodyPieces
         input = opening;
     }
     if (!m_stream->open)
-        return httpFailure(HttpFailureKind::Failed, u"无法开始解压页面"_s);
+        // inflateInit2 fails only for want of memory, or for a zlib of
+        // another version than the one built against.
+        return httpFailure(HttpFailureKind::OutOfMemory);
     while (!input.isEmpty()) {
         if (auto failure = inflateSome(input, out))
             return failure;
@@ -115,9 +116,9 @@ std::optional<HttpFailure> CompressedBody::inflateSome(QByteArrayView &input, Bo
             return corrupt(z.msg);
         break;
     case Z_NEED_DICT:
-        return corrupt("a preset dictionary is needed");
+        return corrupt(zError(Z_NEED_DICT));
     case Z_MEM_ERROR:
-        return httpFailure(HttpFailureKind::Failed, u"解压页面时内存不足"_s);
+        return httpFailure(HttpFailureKind::OutOfMemory);
     default:
         return corrupt(z.msg);
     }
@@ -126,11 +127,9 @@ std::optional<HttpFailure> CompressedBody::inflateSome(QByteArrayView &input, Bo
 
 std::optional<HttpFailure> CompressedBody::checkBounds() const {
     if (m_out > m_maxOutput)
-        return tooLarge(m_maxOutput);
+        return failureAt(HttpFailureKind::TooLarge, m_maxOutput);
     if (m_out > bombThreshold && m_out > bombRatio * m_in)
-        return httpFailure(HttpFailureKind::DecompressionBomb,
-                           u"压缩的页面解压后超过原来的 "_s + QString::number(bombRatio) +
-                               u" 倍，疑为压缩炸弹，已放弃读取"_s);
+        return failureAt(HttpFailureKind::DecompressionBomb, bombRatio);
     return std::nullopt;
 }
 
@@ -138,8 +137,7 @@ std::optional<HttpFailure> CompressedBody::finish() const {
     if (m_in == 0 && m_opening.isEmpty())
         return std::nullopt;
     if (!m_ended)
-        return httpFailure(HttpFailureKind::CompressedBodyCutShort,
-                           u"压缩的页面不完整：数据在压缩流结束之前就断了"_s);
+        return httpFailure(HttpFailureKind::CompressedBodyCutShort);
     return std::nullopt;
 }
 

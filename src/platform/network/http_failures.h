@@ -2,19 +2,44 @@
 
 #include "platform/http_client.h"
 
+#include <QAbstractSocket>
+#include <QByteArrayView>
+#include <QList>
+#include <QSslError>
 #include <QString>
 
 namespace platform {
 
-/// A failure of `kind` that says `description` to the user.
-inline HttpFailure httpFailure(HttpFailureKind kind, QString description) {
-    return HttpFailure{.kind = kind, .description = std::move(description)};
+/// A failure of `kind` without detail.
+inline HttpFailure httpFailure(HttpFailureKind kind) {
+    HttpFailure failure;
+    failure.kind = kind;
+    return failure;
 }
 
-/// "64 MiB" for a whole number of mebibytes, else the number of bytes.
-QString sizeText(qint64 bytes);
+/// A failure of `kind` over what the server sent, as much of it as a failure keeps.
+HttpFailure failureOver(HttpFailureKind kind, QByteArrayView sent);
 
-/// The failure of a body that grew past `limit` bytes.
-HttpFailure tooLarge(qint64 limit);
+/// A failure of `kind` that passed `limit`.
+HttpFailure failureAt(HttpFailureKind kind, qint64 limit);
+
+/// A failure of `kind` about `address`, kept to its first 1000 characters, as
+/// it may come from the server.
+HttpFailure failureFor(HttpFailureKind kind, const QString &address);
+
+/// The failure that a socket's `error` is: with the `server` ("host:port"),
+/// or the `host` alone when the name has no address; a handshake refused for
+/// `certificateErrors` names their problems.
+HttpFailure socketFailure(QAbstractSocket::SocketError error, const QString &host,
+                          const QString &server, const QList<QSslError> &certificateErrors);
+
+/// The kind of failure that a socket's error is.
+HttpFailureKind kindOf(QAbstractSocket::SocketError error);
+
+/// The problem that an error of the TLS library names.
+TlsProblem tlsProblemOf(QSslError::SslError error);
+
+/// The issues of a failed handshake's errors, each problem once, in order.
+QList<TlsIssue> tlsIssuesOf(const QList<QSslError> &errors);
 
 } // namespace platform

@@ -3,11 +3,7 @@
 #include "platform/network/compressed_body.h"
 #include "platform/network/http_failures.h"
 
-#include <QString>
-
 #include <algorithm>
-
-using namespace Qt::StringLiterals;
 
 namespace platform {
 
@@ -51,22 +47,6 @@ QByteArrayView withoutLeadingZeros(QByteArrayView digits) {
     while (digits.size() > 1 && digits.front() == '0')
         digits = digits.sliced(1);
     return digits;
-}
-
-// Bytes from the server as a message shows them: in quotes, printable ASCII
-// kept, any other byte as \xNN, cut after 32 bytes.
-QString quoted(QByteArrayView bytes) {
-    constexpr qsizetype shown = 32;
-    QString text = u"“"_s;
-    for (const char c : bytes.first(std::min(bytes.size(), shown))) {
-        if (c >= 0x20 && c < 0x7f)
-            text += QLatin1Char(c);
-        else
-            text += u"\\x"_s + QString::number(std::uint8_t(c), 16).rightJustified(2, u'0');
-    }
-    if (bytes.size() > shown)
-        text += u"…"_s;
-    return text + u"”"_s;
 }
 
 // "HTTP/" digit "." digit, a space, three digits, then the end or a space.
@@ -157,8 +137,7 @@ bool HttpResponseReader::readHead() {
     // Not even the start of a status line: no HTTP answer, whatever follows.
     constexpr QByteArrayView opening = "HTTP/";
     if (!m_statusRead && rest.size() >= opening.size() && !rest.startsWith(opening)) {
-        fail(httpFailure(HttpFailureKind::NotHttp,
-                         u"服务器的回答不是 HTTP：开头是"_s + quoted(rest.first(opening.size()))));
+        fail(failureOver(HttpFailureKind::NotHttp, rest.first(opening.size())));
         return false;
     }
     const std::optional<QByteArrayView> line = nextHeadLine();
@@ -167,8 +146,7 @@ bool HttpResponseReader::readHead() {
     if (!m_statusRead) {
         const std::optional<int> status = statusOf(*line);
         if (!status) {
-            fail(httpFailure(HttpFailureKind::NotHttp,
-                             u"服务器的回答没有有效的状态行："_s + quoted(*line)));
+            fail(failureOver(HttpFailureKind::NotHttp, *line));
             return false;
         }
         m_status = *status;
@@ -226,8 +204,7 @@ bool HttpResponseReader::chooseCoding() {
         m_decoder =
             std::make_unique<CompressedBody>(CompressedBody::Format::Deflate, m_maxBodySize);
     else
-        fail(httpFailure(HttpFailureKind::UnsupportedCoding,
-                         u"不支持的内容编码："_s + quoted(header("content-encoding"))));
+        fail(failureOver(HttpFailureKind::UnsupportedContentCoding, header("content-encoding")));
     return running();
 }
 
@@ -239,8 +216,8 @@ bool HttpResponseReader::chooseFraming() {
     const QList<QByteArray> transfer = listValues("transfer-encoding");
     if (!transfer.isEmpty()) {
         if (transfer != QList<QByteArray>{"chunked"}) {
-            fail(httpFailure(HttpFailureKind::UnsupportedCoding,
-                             u"不支持的传输编码："_s + quoted(header("transfer-encoding"))));
+            fail(failureOver(HttpFailureKind::UnsupportedTransferCoding,
+                             header("transfer-encoding")));
             return false;
         }
         m_stage = Stage::ChunkSize;
@@ -262,14 +239,13 @@ bool HttpResponseReader::chooseFraming() {
         const bool valid =
             !digits.isEmpty() && allOf(digits, isDigit) && digits.size() <= maxLengthDigits;
         if (!valid || (length >= 0 && digits.toLongLong() != length)) {
-            fail(httpFailure(HttpFailureKind::InvalidContentLength,
-                             u"服务器给出的页面长度无效："_s + quoted(announced.join(", "))));
+            fail(failureOver(HttpFailureKind::InvalidContentLength, announced.join(", ")));
             return false;
         }
         length = digits.toLongLong();
     }
     if (length > m_maxBodySize) {
-        fail(tooLarge(m_maxBodySize));
+        fail(failureAt(HttpFailureKind::TooLarge, m_maxBodySize));
         return false;
     }
     m_remaining = length;
@@ -304,8 +280,7 @@ bool HttpResponseReader::readChunkSize() {
     const std::optional<QByteArrayView> line = nextLine();
     const QByteArrayView text = line ? *line : available();
     if (text.size() > maxChunkLine) {
-        fail(httpFailure(HttpFailureKind::InvalidChunkSize,
-                         u"分块传输的块大小无效："_s + quoted(text)));
+        fail(failureOver(HttpFailureKind::InvalidChunkSize, text));
         return false;
     }
     if (!line)
@@ -316,19 +291,16 @@ bool HttpResponseReader::readChunkSize() {
     const bool negative = field.startsWith('-');
     const QByteArrayView digits = negative ? field.sliced(1) : field;
     if (digits.isEmpty() || !allOf(digits, isHexDigit)) {
-        fail(httpFailure(HttpFailureKind::InvalidChunkSize,
-                         u"分块传输的块大小无效："_s + quoted(*line)));
+        fail(failureOver(HttpFailureKind::InvalidChunkSize, *line));
         return false;
     }
     if (negative) {
-        fail(httpFailure(HttpFailureKind::NegativeChunkSize,
-                         u"分块传输的块大小为负数："_s + quoted(*line)));
+        fail(failureOver(HttpFailureKind::NegativeChunkSize, *line));
         return false;
     }
     const QByteArrayView significant = withoutLeadingZeros(digits);
     if (significant.size() > maxChunkDigits) {
-        fail(httpFailure(HttpFailureKind::OversizedChunkSize,
-                         u"分块传输的块大小超出范围："_s + quoted(*line)));
+        fail(failureOver(HttpFailureKind::OversizedChunkSize, *line));
         return false;
     }
     const qint64 size = significant.toLongLong(nullptr, 16);
@@ -337,7 +309,7 @@ bool HttpResponseReader::readChunkSize() {
         return true;
     }
     if (m_framed + size > m_maxBodySize) {
-        fail(tooLarge(m_maxBodySize));
+        fail(failureAt(HttpFailureKind::TooLarge, m_maxBodySize));
         return false;
     }
     m_remaining = size;
@@ -364,8 +336,8 @@ bool HttpResponseReader::readChunkEnd() {
         return false;
     const qsizetype end = rest.startsWith("\r\n") ? 2 : rest.startsWith('\n') ? 1 : 0;
     if (end == 0) {
-        fail(httpFailure(HttpFailureKind::BrokenChunk,
-                         u"分块传输的块比它的大小长：块后面是"_s + quoted(rest)));
+        // What stands where the line should end, as much as it takes to tell.
+        fail(failureOver(HttpFailureKind::BrokenChunk, rest.first(rest[0] == '\r' ? 2 : 1)));
         return false;
     }
     m_at += end;
@@ -387,8 +359,7 @@ std::optional<QByteArrayView> HttpResponseReader::nextHeadLine() {
     const std::optional<QByteArrayView> line = nextLine();
     const qint64 size = line ? m_at - start : available().size();
     if (m_headSize + size > maxHeadSize) {
-        fail(httpFailure(HttpFailureKind::HeadTooLarge,
-                         u"服务器回答的头部超过 "_s + sizeText(maxHeadSize) + u"，已放弃读取"_s));
+        fail(failureAt(HttpFailureKind::HeadTooLarge, maxHeadSize));
         return std::nullopt;
     }
     if (line)
@@ -399,7 +370,7 @@ std::optional<QByteArrayView> HttpResponseReader::nextHeadLine() {
 void HttpResponseReader::deliver(QByteArrayView bytes) {
     m_framed += bytes.size();
     if (m_framed > m_maxBodySize) {
-        fail(tooLarge(m_maxBodySize));
+        fail(failureAt(HttpFailureKind::TooLarge, m_maxBodySize));
         return;
     }
     if (m_decoder) {
@@ -429,22 +400,23 @@ void HttpResponseReader::fail(HttpFailure failure) {
 
 void HttpResponseReader::endOfInput() {
     switch (m_stage) {
-    case Stage::Head:
-        fail(httpFailure(HttpFailureKind::HeadCutShort,
-                         u"服务器的回答头部没传完连接就被关闭了（收到 "_s +
-                             QString::number(m_received) + u" 字节）"_s));
+    case Stage::Head: {
+        HttpFailure cut = httpFailure(HttpFailureKind::HeadCutShort);
+        cut.received = m_received;
+        fail(cut);
         break;
-    case Stage::Length:
-        fail(httpFailure(HttpFailureKind::BodyCutShort,
-                         u"页面没传完连接就被关闭了：应有 "_s +
-                             QString::number(m_framed + m_remaining) + u" 字节，只收到 "_s +
-                             QString::number(m_framed) + u" 字节"_s));
+    }
+    case Stage::Length: {
+        HttpFailure cut = httpFailure(HttpFailureKind::BodyCutShort);
+        cut.expected = m_framed + m_remaining;
+        cut.received = m_framed;
+        fail(cut);
         break;
+    }
     case Stage::ChunkSize:
     case Stage::ChunkData:
     case Stage::ChunkEnd:
-        fail(httpFailure(HttpFailureKind::UnfinishedChunks,
-                         u"分块传输的页面没有最后一块，连接就被关闭了"_s));
+        fail(httpFailure(HttpFailureKind::UnfinishedChunks));
         break;
     case Stage::UntilClose:
     case Stage::Trailers:

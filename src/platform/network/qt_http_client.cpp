@@ -34,12 +34,6 @@ bool isWebAddress(const QUrl &url) {
     return url.scheme() == u"http" || url.scheme() == u"https";
 }
 
-// Redirects stay on the web, and never go from https down to http.
-bool isFollowable(const QUrl &from, const QUrl &to) {
-    return to.isValid() && isWebAddress(to) &&
-           !(from.scheme() == u"https" && to.scheme() == u"http");
-}
-
 int defaultPort(const QUrl &url) {
     return url.scheme() == u"https" ? 443 : 80;
 }
@@ -87,20 +81,17 @@ QByteArray requestBytes(const QUrl &url, HttpMethod method, const QByteArray &bo
     return text + "\r\n" + body;
 }
 
-// An address from the server as a message shows it: its first 200 characters.
-QString shortened(const QString &address) {
-    constexpr qsizetype shown = 200;
-    return address.size() > shown ? address.first(shown) + u"…"_s : address;
+// The server as a failure names it: "host:port".
+QString serverOf(const QUrl &url) {
+    const QString host = url.host();
+    const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+    return shown + u':' + QString::number(url.port(defaultPort(url)));
 }
 
-HttpFailure timedOut(std::chrono::milliseconds timeout) {
-    return httpFailure(HttpFailureKind::TimedOut, u"请求超时："_s +
-                                                      QString::number(timeout.count()) +
-                                                      u" 毫秒内没有收到服务器的数据"_s);
-}
-
-HttpFailure aborted() {
-    return httpFailure(HttpFailureKind::Aborted, u"请求已取消"_s);
+HttpFailure timedOut(const QUrl &url, std::chrono::milliseconds timeout) {
+    HttpFailure failure = failureFor(HttpFailureKind::TimedOut, serverOf(url));
+    failure.limit = timeout.count();
+    return failure;
 }
 
 } // namespace
@@ -119,13 +110,13 @@ QtHttpClient::~QtHttpClient() {
 
 HttpOutcome QtHttpClient::send(const HttpRequest &request) {
     if (m_busy)
-        return httpFailure(HttpFailureKind::Failed, u"上一个请求尚未结束"_s);
+        return httpFailure(HttpFailureKind::Busy);
     const QUrl url(request.url);
     if (!url.isValid())
-        return httpFailure(HttpFailureKind::Failed, u"地址无效："_s + request.url);
+        return failureFor(HttpFailureKind::InvalidAddress, request.url);
     // Only web addresses: nothing else is a page of the service.
     if (!isWebAddress(url))
-        return httpFailure(HttpFailureKind::Failed, u"不支持的地址："_s + request.url);
+        return failureFor(HttpFailureKind::UnsupportedAddress, request.url);
 
     m_busy = true;
     m_aborted = false;
@@ -147,12 +138,13 @@ HttpOutcome QtHttpClient::follow(const HttpRequest &request, Hop hop) {
         if (!answer.redirect)
             return std::move(answer.outcome);
         if (followed == maxRedirects)
-            return httpFailure(HttpFailureKind::TooManyRedirects,
-                               u"重定向超过 "_s + QString::number(maxRedirects) + u" 次"_s);
+            return failureAt(HttpFailureKind::TooManyRedirects, maxRedirects);
         const QUrl next = hop.url.resolved(*answer.redirect);
-        if (!isFollowable(hop.url, next))
-            return httpFailure(HttpFailureKind::RefusedRedirect,
-                               u"拒绝重定向到："_s + shortened(answer.redirect->toString()));
+        // Redirects stay on the web, and never go from https down to http.
+        if (!next.isValid() || !isWebAddress(next))
+            return failureFor(HttpFailureKind::RefusedRedirect, answer.redirect->toString());
+        if (hop.url.scheme() == u"https" && next.scheme() == u"http")
+            return failureFor(HttpFailureKind::InsecureRedirect, next.toString());
         // As browsers do: 303 always, and 301 or 302 after a POST, go on as a GET.
         if (answer.status == 303 ||
             (hop.method == HttpMethod::Post && (answer.status == 301 || answer.status == 302))) {
@@ -223,22 +215,28 @@ QtHttpClient::Answer QtHttpClient::exchange(const Hop &hop, const HttpRequest &r
     };
 
     QObject::connect(&silence, &QTimer::timeout, &loop, [&] {
-        settle({timedOut(request.timeout), std::nullopt, 0});
+        settle({timedOut(hop.url, request.timeout), std::nullopt, 0});
     });
     QObject::connect(socket.get(), &QAbstractSocket::hostFound, &loop, [&] { silence.start(); });
     QObject::connect(socket.get(), &QAbstractSocket::bytesWritten, &loop, [&] { silence.start(); });
     QObject::connect(socket.get(), &QAbstractSocket::readyRead, &loop, readIn);
     QObject::connect(socket.get(), &QAbstractSocket::disconnected, &loop, closed);
-    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop,
-                     [&](QAbstractSocket::SocketError error) {
-                         if (error == QAbstractSocket::RemoteHostClosedError)
-                             closed();
-                         else
-                             settle({httpFailure(HttpFailureKind::Failed, socket->errorString()),
-                                     std::nullopt, 0});
-                     });
+    // What the TLS library found wrong with the server's certificates, told
+    // before the handshake fails for it.
+    QList<QSslError> certificateErrors;
+    QObject::connect(
+        socket.get(), &QAbstractSocket::errorOccurred, &loop,
+        [&](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError)
+                closed();
+            else
+                settle({socketFailure(error, hop.url.host(), serverOf(hop.url), certificateErrors),
+                        std::nullopt, 0});
+        });
     if (secure) {
         auto *tls = static_cast<QSslSocket *>(socket.get());
+        QObject::connect(tls, &QSslSocket::sslErrors, &loop,
+                         [&](const QList<QSslError> &errors) { certificateErrors = errors; });
         QObject::connect(tls, &QSslSocket::encrypted, &loop, sendRequest);
         tls->connectToHostEncrypted(hop.url.host(), quint16(hop.url.port(defaultPort(hop.url))));
     } else {
@@ -257,7 +255,7 @@ QtHttpClient::Answer QtHttpClient::exchange(const Hop &hop, const HttpRequest &r
     // An answer that is missing after the loop: the application is quitting
     // and has ended every event loop.
     if (m_aborted || !answer)
-        return {aborted(), std::nullopt, 0};
+        return {httpFailure(HttpFailureKind::Aborted), std::nullopt, 0};
     return std::move(*answer);
 }
 

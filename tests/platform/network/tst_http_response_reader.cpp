@@ -1,5 +1,6 @@
 #include "tst_http_response_reader.h"
 
+#include "failure_detail.h"
 #include "fixtures/http_fixture_server.h"
 #include "platform/network/http_response_reader.h"
 
@@ -57,7 +58,8 @@ struct Reading {
     QByteArray body;
     QByteArray contentType;
     std::optional<HttpFailureKind> failure;
-    QString description;
+    /// The failure's detail (failure_detail.h).
+    QString detail;
 };
 
 // Feeds `bytes` in pieces of `piece` bytes, then the end of the connection
@@ -74,7 +76,7 @@ Reading read(const QByteArray &bytes, qsizetype piece, bool closed) {
     reading.contentType = reader.header("content-type");
     if (reader.failure()) {
         reading.failure = reader.failure()->kind;
-        reading.description = reader.failure()->description;
+        reading.detail = detailOf(*reader.failure());
     }
     if (reading.complete)
         reading.body = reader.takeBody();
@@ -160,7 +162,8 @@ void HttpResponseReaderTest::readsWholeAnswers() {
     QFETCH(bool, closed);
 
     for (const Reading &reading : readings(bytes, closed)) {
-        QVERIFY2(!reading.failure, qPrintable(reading.description));
+        QVERIFY2(!reading.failure, QMetaEnum::fromType<HttpFailureKind>().valueToKey(
+                                       int(reading.failure.value_or(HttpFailureKind::Aborted))));
         QVERIFY(reading.complete);
         QTEST(reading.status, "status");
         QTEST(reading.body, "body");
@@ -228,8 +231,8 @@ void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind_data() {
         << withLength(zlibStream(page).chopped(6), "Content-Encoding: deflate\r\n") << false
         << Kind::CompressedBodyCutShort;
     QTest::newRow("corrupt gzip in a chunk read whole")
-        << chunkedHead(gzipHead) + "5\r\n<span\r\n0\r\n\r\n" << false
-        << Kind::CorruptCompressedBody;
+        << chunkedHead(gzipHead) + "5\r\n<span\r\n0\r\n\r\n"
+        << false << Kind::CorruptCompressedBody;
     QTest::newRow("gzip cut short until the close")
         << head(gzipHead) + gzipped.first(20) << true << Kind::CompressedBodyCutShort;
     QTest::newRow("corrupt gzip")
@@ -248,13 +251,13 @@ void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind_data() {
     QTest::newRow("gzip past the limit")
         << withLength(fixtures::gzip(pageLikeText(limit + 1)), gzipHead) << false << Kind::TooLarge;
     QTest::newRow("a content coding not asked for")
-        << withLength("xyz", "Content-Encoding: br\r\n") << false << Kind::UnsupportedCoding;
+        << withLength("xyz", "Content-Encoding: br\r\n") << false << Kind::UnsupportedContentCoding;
     QTest::newRow("two content codings")
         << withLength(fixtures::gzip(gzipped), "Content-Encoding: gzip, gzip\r\n") << false
-        << Kind::UnsupportedCoding;
+        << Kind::UnsupportedContentCoding;
     QTest::newRow("a transfer coding other than chunked")
         << head("Transfer-Encoding: gzip, chunked\r\n") + "2\r\nhi\r\n0\r\n\r\n"
-        << false << Kind::UnsupportedCoding;
+        << false << Kind::UnsupportedTransferCoding;
 }
 
 void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind() {
@@ -265,7 +268,64 @@ void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind() {
         QVERIFY(!reading.complete);
         QVERIFY(reading.failure);
         QTEST(*reading.failure, "kind");
-        QVERIFY(!reading.description.isEmpty());
         QCOMPARE(reading.body, QByteArray());
+    }
+}
+
+void HttpResponseReaderTest::failuresKeepWhatBrokeTheAnswer_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("detail");
+
+    const QByteArray gzipHead = "Content-Encoding: gzip\r\n";
+    QTest::newRow("the start of what is no answer")
+        << "SPDY/9 okay fine\r\n\r\n"_ba << false << u"excerpt=SPDY/"_s;
+    QTest::newRow("a status line without a code")
+        << "HTTP/1.1 OK\r\n\r\n"_ba << false << u"excerpt=HTTP/1.1 OK"_s;
+    QTest::newRow("no more of it than a failure keeps")
+        << "HTTP/1.1 " + QByteArray(200, 'x') + "\r\n\r\n"
+        << false << u"excerpt=HTTP/1.1 "_s + QString(64 - 9, u'x');
+    QTest::newRow("the bytes before a close inside the head")
+        << "HTTP/1.1 200 OK\r\nContent-Le"_ba << true << u"received=27"_s;
+    QTest::newRow("lengths that disagree")
+        << head("Content-Length: 2\r\nContent-Length: 9\r\n") + "hi" << false << u"excerpt=2, 9"_s;
+    QTest::newRow("the bytes announced and received")
+        << head("Content-Length: 10\r\n") + "abc" << true << u"expected=10 received=3"_s;
+    QTest::newRow("a chunk size that is no number") << chunkedHead() + "zz\r\nx\r\n0\r\n\r\n"
+                                                    << false << u"excerpt=zz"_s;
+    QTest::newRow("a negative chunk size") << chunkedHead() + "-5;x=1\r\nx\r\n"
+                                           << false << u"excerpt=-5;x=1"_s;
+    QTest::newRow("what follows a chunk longer than its size")
+        << chunkedHead() + "3\r\nhello\r\n0\r\n\r\n"
+        << false << u"excerpt=l"_s;
+    QTest::newRow("the content coding")
+        << withLength("xyz", "Content-Encoding: br\r\n") << false << u"excerpt=br"_s;
+    QTest::newRow("the transfer coding")
+        << head("Transfer-Encoding: gzip, chunked\r\n") << false << u"excerpt=gzip, chunked"_s;
+    QTest::newRow("the head's limit")
+        << "HTTP/1.1 200 OK\r\nX-Filler: "_ba + QByteArray(5 * mebibyte, 'h') << false
+        << u"limit=4194304"_s;
+    QTest::newRow("the body's limit")
+        << head("Content-Length: " + QByteArray::number(limit + 1) + "\r\n") << false
+        << u"limit="_s + QString::number(limit);
+    QTest::newRow("the bomb's expansion")
+        << withLength(fixtures::gzip(QByteArray(12 * mebibyte, '\0')), gzipHead) << false
+        << u"limit=40"_s;
+    QTest::newRow("zlib's words")
+        << withLength(QByteArray("\x1f\x8b\x09\x00\x00\x00\x00\x00\x00\x03", 10) +
+                          QByteArray(64, '\0'),
+                      gzipHead)
+        << false << u"library=unknown compression method"_s;
+    QTest::newRow("nothing for a stream cut short")
+        << withLength(fixtures::gzip("page").chopped(4), gzipHead) << false << QString();
+}
+
+void HttpResponseReaderTest::failuresKeepWhatBrokeTheAnswer() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, closed);
+
+    for (const Reading &reading : readings(bytes, closed)) {
+        QVERIFY(reading.failure);
+        QTEST(reading.detail, "detail");
     }
 }

@@ -11,4 +11,6 @@ private Q_SLOTS:
     void readsWholeAnswers();
     void brokenAnswersFailWithTheirOwnKind_data();
     void brokenAnswersFailWithTheirOwnKind();
+    void failuresKeepWhatBrokeTheAnswer_data();
+    void failuresKeepWhatBrokeTheAnswer();
 };

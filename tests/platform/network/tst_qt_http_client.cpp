@@ -1,10 +1,14 @@
 #include "tst_qt_http_client.h"
 
+#include "failure_detail.h"
+
+#include <QMetaEnum>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using fixtures::FixtureReply;
 using fixtures::HttpFixtureServer;
+using fixtures::TrustedAuthority;
 using platform::HttpFailureKind;
 using platform::HttpMethod;
 using platform::HttpRequest;
@@ -24,7 +28,11 @@ HttpRequest requestFor(const QString &url) {
 
 QString failureText(const platform::HttpOutcome &outcome) {
     const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
-    return failure ? failure->description : QString();
+    if (failure == nullptr)
+        return {};
+    return QString::fromLatin1(
+               QMetaEnum::fromType<HttpFailureKind>().valueToKey(int(failure->kind))) +
+           u' ' + detailOf(*failure);
 }
 
 } // namespace
@@ -122,88 +130,92 @@ void QtHttpClientTest::givesBackTheWholeAnswer() {
     QCOMPARE(response->contentType, contentType);
 }
 
-void QtHttpClientTest::failsWithAKindAndADescription_data() {
+void QtHttpClientTest::failsWithAKindAndItsDetail_data() {
     QTest::addColumn<FixtureReply>("reply");
+    // The address asked for: a path on the server, or an address of its own.
     QTest::addColumn<QString>("path");
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<HttpFailureKind>("kind");
-    QTest::addColumn<QString>("description");
+    // As detailOf() gives it, SERVER standing for the server's "host:port".
+    QTest::addColumn<QString>("detail");
 
-    const QString any;
     const qint64 mebibyte = 1024 * 1024;
     QTest::newRow("no answer in time")
         << FixtureReply::silent() << u"/page"_s << mebibyte << HttpFailureKind::TimedOut
-        << u"请求超时：300 毫秒内没有收到服务器的数据"_s;
+        << u"address=SERVER limit=300"_s;
     QTest::newRow("closed mid-body")
         << FixtureReply::truncated(QByteArray(1000, 'a'), 100) << u"/page"_s << mebibyte
-        << HttpFailureKind::BodyCutShort
-        << u"页面没传完连接就被关闭了：应有 1000 字节，只收到 100 字节"_s;
+        << HttpFailureKind::BodyCutShort << u"expected=1000 received=100"_s;
+    // A reset reads as the end of the connection: what came before it counts.
+    QTest::newRow("reset mid-body")
+        << FixtureReply::reset(QByteArray(1000, 'a'), 100) << u"/page"_s << mebibyte
+        << HttpFailureKind::BodyCutShort << u"expected=1000 received=100"_s;
     QTest::newRow("body grows past the limit")
-        << FixtureReply::endless(8 * 1024 * 1024) << u"/page"_s << mebibyte
-        << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
+        << FixtureReply::endless(8 * mebibyte) << u"/page"_s << mebibyte
+        << HttpFailureKind::TooLarge << u"limit=1048576"_s;
     QTest::newRow("announced length past the limit")
-        << FixtureReply::announced(2 * 1024 * 1024) << u"/page"_s << mebibyte
-        << HttpFailureKind::TooLarge << u"页面超过 1 MiB，已放弃读取"_s;
+        << FixtureReply::announced(2 * mebibyte) << u"/page"_s << mebibyte
+        << HttpFailureKind::TooLarge << u"limit=1048576"_s;
     QTest::newRow("200 whose body does not decompress")
         << FixtureReply::page("not gzip at all").withHeader("Content-Encoding", "gzip")
         << u"/page"_s << mebibyte << HttpFailureKind::CorruptCompressedBody
-        << u"压缩的页面已损坏，无法解压（incorrect header check）"_s;
+        << u"library=incorrect header check"_s;
     QTest::newRow("gzip cut short")
         << FixtureReply::truncatedGzip(QByteArray(2000, 'x')) << u"/page"_s << mebibyte
-        << HttpFailureKind::CompressedBodyCutShort
-        << u"压缩的页面不完整：数据在压缩流结束之前就断了"_s;
+        << HttpFailureKind::CompressedBodyCutShort << QString();
     // The bomb check stops it long before the size limit would.
     QTest::newRow("decompression bomb")
         << FixtureReply::page(qCompress(QByteArray(32 * mebibyte, '\0'), 9).sliced(4))
                .withHeader("Content-Encoding", "deflate")
-        << u"/page"_s << 64 * mebibyte << HttpFailureKind::DecompressionBomb
-        << u"压缩的页面解压后超过原来的 40 倍，疑为压缩炸弹，已放弃读取"_s;
+        << u"/page"_s << 64 * mebibyte << HttpFailureKind::DecompressionBomb << u"limit=40"_s;
     QTest::newRow("invalid chunk size")
         << FixtureReply::invalidChunkSize() << u"/page"_s << mebibyte
-        << HttpFailureKind::InvalidChunkSize << u"分块传输的块大小无效：“zz”"_s;
+        << HttpFailureKind::InvalidChunkSize << u"excerpt=zz"_s;
     QTest::newRow("negative chunk size")
         << FixtureReply::negativeChunkSize() << u"/page"_s << mebibyte
-        << HttpFailureKind::NegativeChunkSize << u"分块传输的块大小为负数：“-5”"_s;
+        << HttpFailureKind::NegativeChunkSize << u"excerpt=-5"_s;
     QTest::newRow("overflowing chunk size")
         << FixtureReply::oversizedChunkSize() << u"/page"_s << mebibyte
-        << HttpFailureKind::OversizedChunkSize
-        << u"分块传输的块大小超出范围：“10000000000000000000”"_s;
+        << HttpFailureKind::OversizedChunkSize << u"excerpt=10000000000000000000"_s;
     QTest::newRow("chunked body without its end")
         << FixtureReply::unfinishedChunks("file-name\">x</span>") << u"/page"_s << mebibyte
-        << HttpFailureKind::UnfinishedChunks << u"分块传输的页面没有最后一块，连接就被关闭了"_s;
+        << HttpFailureKind::UnfinishedChunks << QString();
     QTest::newRow("two Content-Length that disagree")
         << FixtureReply::conflictingLengths("0123456789") << u"/page"_s << mebibyte
-        << HttpFailureKind::InvalidContentLength << u"服务器给出的页面长度无效：“10, 17”"_s;
+        << HttpFailureKind::InvalidContentLength << u"excerpt=10, 17"_s;
     QTest::newRow("garbage status line")
         << FixtureReply::garbageStatusLine() << u"/page"_s << mebibyte << HttpFailureKind::NotHttp
-        << u"服务器的回答不是 HTTP：开头是“SPDY/”"_s;
+        << u"excerpt=SPDY/"_s;
     QTest::newRow("redirect to another scheme")
         << FixtureReply::redirect("file:///etc/passwd") << u"/page"_s << mebibyte
-        << HttpFailureKind::RefusedRedirect << u"拒绝重定向到：file:///etc/passwd"_s;
+        << HttpFailureKind::RefusedRedirect << u"address=file:///etc/passwd"_s;
     QTest::newRow("TLS with a plain HTTP server")
-        << FixtureReply() << u"tls"_s << mebibyte << HttpFailureKind::Failed << any;
+        << FixtureReply() << u"tls"_s << mebibyte << HttpFailureKind::TlsHandshakeFailed
+        << u"address=SERVER"_s;
     QTest::newRow("unreadable address")
-        << FixtureReply() << u"http://exa mple.com:x/"_s << mebibyte << HttpFailureKind::Failed
-        << u"地址无效：http://exa mple.com:x/"_s;
+        << FixtureReply() << u"http://exa mple.com:x/"_s << mebibyte
+        << HttpFailureKind::InvalidAddress << u"address=http://exa mple.com:x/"_s;
     QTest::newRow("not a web address")
-        << FixtureReply() << u"file:///etc/hostname"_s << mebibyte << HttpFailureKind::Failed
-        << u"不支持的地址：file:///etc/hostname"_s;
+        << FixtureReply() << u"file:///etc/hostname"_s << mebibyte
+        << HttpFailureKind::UnsupportedAddress << u"address=file:///etc/hostname"_s;
     QTest::newRow("refused port") << FixtureReply() << u"refused"_s << mebibyte
-                                  << HttpFailureKind::Failed << any;
+                                  << HttpFailureKind::ConnectionRefused << u"address=SERVER"_s;
 }
 
-void QtHttpClientTest::failsWithAKindAndADescription() {
+void QtHttpClientTest::failsWithAKindAndItsDetail() {
     QFETCH(FixtureReply, reply);
     QFETCH(QString, path);
     QFETCH(qint64, limit);
     QFETCH(HttpFailureKind, kind);
-    QFETCH(QString, description);
+    QFETCH(QString, detail);
     m_server->serve("/page", reply);
 
+    quint16 port = m_server->port();
     if (path == u"refused")
-        path = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort()) + u"/page"_s;
-    if (path == u"tls")
-        path = u"https://127.0.0.1:"_s + QString::number(m_server->port()) + u"/page"_s;
+        port = m_server->refusedPort();
+    if (path == u"refused" || path == u"tls")
+        path = (path == u"tls" ? u"https"_s : u"http"_s) + u"://127.0.0.1:"_s +
+               QString::number(port) + u"/page"_s;
     HttpRequest request = requestFor(path.startsWith(u'/') ? m_server->url(path) : path);
     request.timeout = std::chrono::milliseconds(300);
     request.maxBodySize = limit;
@@ -212,10 +224,68 @@ void QtHttpClientTest::failsWithAKindAndADescription() {
     const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
     QVERIFY(failure);
     QCOMPARE(failure->kind, kind);
-    if (description.isNull())
-        QVERIFY(!failure->description.isEmpty());
-    else
-        QCOMPARE(failure->description, description);
+    QCOMPARE(detailOf(*failure),
+             detail.replace(u"SERVER"_s, u"127.0.0.1:"_s + QString::number(port)));
+}
+
+void QtHttpClientTest::failsOverTlsWithTheCertificatesProblems_data() {
+    // The certificate the server shows (tests/fixtures/certificates).
+    QTest::addColumn<QString>("certificate");
+    // Whether the client trusts the test authority.
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("expired") << u"expired.pem"_s << true
+                             << u"address=SERVER tls=Expired@2001-01-01"_s;
+    QTest::newRow("not yet valid")
+        << u"not-yet-valid.pem"_s << true << u"address=SERVER tls=NotYetValid@2100-01-01"_s;
+    QTest::newRow("for another host")
+        << u"other-host.pem"_s << true << u"address=SERVER tls=HostNameMismatch"_s;
+    QTest::newRow("signed by itself")
+        << u"self-signed.pem"_s << true << u"address=SERVER tls=SelfSigned"_s;
+    QTest::newRow("from an authority not trusted")
+        << u"good.pem"_s << false << u"address=SERVER tls=UntrustedIssuer"_s;
+}
+
+// Every problem the TLS library finds with the certificate is kept, each
+// once, so that the user learns which; a good certificate gives the page.
+void QtHttpClientTest::failsOverTlsWithTheCertificatesProblems() {
+    QFETCH(QString, certificate);
+    QFETCH(bool, trusted);
+    QFETCH(QString, detail);
+    HttpFixtureServer server;
+    QVERIFY(server.listenTls(certificate));
+    server.serve("/page", FixtureReply::page("over TLS"));
+    const TrustedAuthority authority(trusted);
+
+    const auto outcome = m_client.send(requestFor(server.url(u"/page"_s)));
+
+    const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, HttpFailureKind::TlsCertificate);
+    QCOMPARE(detailOf(*failure),
+             detail.replace(u"SERVER"_s, u"127.0.0.1:"_s + QString::number(server.port())));
+    QVERIFY(server.requests().isEmpty());
+}
+
+void QtHttpClientTest::readsAPageOverTls() {
+    HttpFixtureServer server;
+    QVERIFY(server.listenTls(u"good.pem"_s));
+    server.serve("/page", FixtureReply::page("over TLS"));
+    server.serve("/down", FixtureReply::redirect("http://127.0.0.1:1/page"));
+    const TrustedAuthority authority(true);
+
+    const auto outcome = m_client.send(requestFor(server.url(u"/page"_s)));
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(outcome),
+             qPrintable(failureText(outcome)));
+    QCOMPARE(std::get<platform::HttpResponse>(outcome).body, "over TLS"_ba);
+
+    // Never from https down to http.
+    const auto down = m_client.send(requestFor(server.url(u"/down"_s)));
+    const auto *failure = std::get_if<platform::HttpFailure>(&down);
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, HttpFailureKind::InsecureRedirect);
+    QCOMPARE(failure->address, u"http://127.0.0.1:1/page"_s);
 }
 
 void QtHttpClientTest::followsARedirect() {

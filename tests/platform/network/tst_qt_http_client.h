@@ -19,8 +19,11 @@ private Q_SLOTS:
     void sendsTheRequestAsDescribed();
     void givesBackTheWholeAnswer_data();
     void givesBackTheWholeAnswer();
-    void failsWithAKindAndADescription_data();
-    void failsWithAKindAndADescription();
+    void failsWithAKindAndItsDetail_data();
+    void failsWithAKindAndItsDetail();
+    void failsOverTlsWithTheCertificatesProblems_data();
+    void failsOverTlsWithTheCertificatesProblems();
+    void readsAPageOverTls();
     void followsARedirect();
     void followsTenRedirectsAtMost();
     void abortEndsTheRequestInFlight();

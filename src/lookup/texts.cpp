@@ -1,0 +1,239 @@
+#include "lookup/texts.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using platform::HttpFailure;
+using platform::HttpFailureKind;
+using platform::TlsIssue;
+using platform::TlsProblem;
+
+namespace lookup::texts {
+
+namespace {
+
+// "64 MiB" for a whole number of mebibytes, else the number of bytes.
+QString sizeText(qint64 bytes) {
+    constexpr qint64 mebibyte = 1024 * 1024;
+    if (bytes >= mebibyte && bytes % mebibyte == 0)
+        return QString::number(bytes / mebibyte) + u" MiB"_s;
+    return QString::number(bytes) + u" 字节"_s;
+}
+
+// "50 秒" for whole seconds, else milliseconds.
+QString durationText(qint64 milliseconds) {
+    if (milliseconds >= 1000 && milliseconds % 1000 == 0)
+        return QString::number(milliseconds / 1000) + u" 秒"_s;
+    return QString::number(milliseconds) + u" 毫秒"_s;
+}
+
+// Bytes from the server in quotes: printable ASCII kept, any other byte as
+// \xNN, cut after 32 bytes.
+QString quoted(QByteArrayView bytes) {
+    constexpr qsizetype shown = 32;
+    QString text = u"“"_s;
+    for (const char c : bytes.first(std::min(bytes.size(), shown))) {
+        if (c >= 0x20 && c < 0x7f)
+            text += QLatin1Char(c);
+        else
+            text += u"\\x"_s + QString::number(std::uint8_t(c), 16).rightJustified(2, u'0');
+    }
+    if (bytes.size() > shown)
+        text += u"…"_s;
+    return text + u"”"_s;
+}
+
+// An address, perhaps from the server: its first 200 characters.
+QString shortened(const QString &address) {
+    constexpr qsizetype shown = 200;
+    return address.size() > shown ? address.first(shown) + u"…"_s : address;
+}
+
+QString inParentheses(const QString &detail) {
+    return detail.isEmpty() ? QString() : u"（"_s + detail + u"）"_s;
+}
+
+// `pattern` with the day of `date` for %1, in parentheses; nothing without a date.
+QString datedDetail(const QDateTime &date, const QString &pattern) {
+    return date.isValid() ? inParentheses(pattern.arg(date.toUTC().toString(u"yyyy-MM-dd"_s)))
+                          : QString();
+}
+
+QString tlsIssuesText(const QList<TlsIssue> &issues) {
+    QStringList texts;
+    for (const TlsIssue &issue : issues)
+        texts.append(tlsIssueText(issue));
+    if (texts.isEmpty())
+        texts.append(tlsIssueText({}));
+    return texts.join(u"；"_s);
+}
+
+QString bodyCutShortText(const HttpFailure &failure) {
+    return u"页面没传完，连接就被关闭或重置了（应有 "_s + QString::number(failure.expected) +
+           u" 字节，只收到 "_s + QString::number(failure.received) + u" 字节）"_s;
+}
+
+QString headCutShortText(const HttpFailure &failure) {
+    if (failure.received == 0)
+        return u"服务器没有回答就关闭或重置了连接"_s;
+    return u"服务器的回答头部没传完，连接就被关闭或重置了（收到 "_s +
+           QString::number(failure.received) + u" 字节）"_s;
+}
+
+// The failures of the connection and of TLS, which name the server.
+QString connectionText(const HttpFailure &failure) {
+    const QString server = inParentheses(failure.address);
+    switch (failure.kind) {
+    case HttpFailureKind::HostNotFound:
+        return u"找不到服务器：域名无法解析"_s + server;
+    case HttpFailureKind::ConnectionRefused:
+        return u"服务器拒绝连接"_s + server;
+    case HttpFailureKind::NetworkFailed:
+        return u"网络出错：到不了服务器所在的网络，或连接中途断开"_s + server;
+    case HttpFailureKind::NoSocket:
+        return u"本机无法建立网络连接（系统拒绝，或资源不足）"_s;
+    case HttpFailureKind::ProxyFailed:
+        return u"代理服务器出错，无法连接"_s + server;
+    case HttpFailureKind::TimedOut:
+        // The client's bound is on silence: it waits as long as data keeps coming.
+        return u"请求超时：连续 "_s + durationText(failure.limit) + u"没有收到服务器的任何数据"_s +
+               server;
+    case HttpFailureKind::TlsHandshakeFailed:
+        return u"无法与服务器建立安全连接：TLS 握手失败"_s + server;
+    case HttpFailureKind::TlsCertificate:
+        return u"无法与服务器建立安全连接："_s + tlsIssuesText(failure.tlsIssues) + server;
+    case HttpFailureKind::TlsUnavailable:
+        return u"本机的 TLS 库出错，无法建立安全连接"_s + server;
+    default:
+        return u"网络连接出错"_s + server;
+    }
+}
+
+} // namespace
+
+QString statusMessage(int status) {
+    return statusBox + QString::number(status);
+}
+
+QString failureMessage(const HttpFailure &failure) {
+    return failureBox + failureReason(failure);
+}
+
+QString failureReason(const HttpFailure &failure) {
+    switch (failure.kind) {
+    case HttpFailureKind::Aborted:
+        return u"请求已取消"_s;
+    case HttpFailureKind::Busy:
+        return u"上一个请求还没有结束，没有发出新的请求"_s;
+    case HttpFailureKind::InvalidAddress:
+        return u"页面地址无效"_s + inParentheses(shortened(failure.address));
+    case HttpFailureKind::UnsupportedAddress:
+        return u"只能打开 http 和 https 网页，不支持这个地址"_s +
+               inParentheses(shortened(failure.address));
+    case HttpFailureKind::HostNotFound:
+    case HttpFailureKind::ConnectionRefused:
+    case HttpFailureKind::NetworkFailed:
+    case HttpFailureKind::NoSocket:
+    case HttpFailureKind::ProxyFailed:
+    case HttpFailureKind::SocketFailed:
+    case HttpFailureKind::TimedOut:
+    case HttpFailureKind::TlsHandshakeFailed:
+    case HttpFailureKind::TlsCertificate:
+    case HttpFailureKind::TlsUnavailable:
+        return connectionText(failure);
+    case HttpFailureKind::TooLarge:
+        return u"页面超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
+    case HttpFailureKind::HeadTooLarge:
+        return u"服务器回答的头部超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
+    case HttpFailureKind::NotHttp:
+        return u"服务器的回答不是 HTTP（开头是"_s + quoted(failure.excerpt) + u"）"_s;
+    case HttpFailureKind::HeadCutShort:
+        return headCutShortText(failure);
+    case HttpFailureKind::InvalidContentLength:
+        return u"服务器给出的页面长度无效"_s + inParentheses(quoted(failure.excerpt));
+    case HttpFailureKind::BodyCutShort:
+        return bodyCutShortText(failure);
+    case HttpFailureKind::InvalidChunkSize:
+        return u"分块传输的块大小无效"_s + inParentheses(quoted(failure.excerpt));
+    case HttpFailureKind::NegativeChunkSize:
+        return u"分块传输的块大小为负数"_s + inParentheses(quoted(failure.excerpt));
+    case HttpFailureKind::OversizedChunkSize:
+        return u"分块传输的块大小超出范围"_s + inParentheses(quoted(failure.excerpt));
+    case HttpFailureKind::BrokenChunk:
+        return u"分块传输的块比它的大小长（块后面是"_s + quoted(failure.excerpt) + u"）"_s;
+    case HttpFailureKind::UnfinishedChunks:
+        return u"分块传输的页面没有最后一块，连接就被关闭了"_s;
+    case HttpFailureKind::UnsupportedContentCoding:
+        return u"不支持页面的内容编码"_s + inParentheses(quoted(failure.excerpt));
+    case HttpFailureKind::UnsupportedTransferCoding:
+        return u"不支持页面的传输编码"_s + inParentheses(quoted(failure.excerpt));
+    case HttpFailureKind::CompressedBodyCutShort:
+        return u"压缩的页面不完整：数据在压缩流结束之前就断了"_s;
+    case HttpFailureKind::CorruptCompressedBody:
+        return u"压缩的页面已损坏，无法解压"_s +
+               inParentheses(failure.libraryMessage.isEmpty()
+                                 ? QString()
+                                 : u"zlib："_s + failure.libraryMessage);
+    case HttpFailureKind::DecompressionBomb:
+        return u"压缩的页面解压后超过原来的 "_s + QString::number(failure.limit) +
+               u" 倍，疑为压缩炸弹，已放弃读取"_s;
+    case HttpFailureKind::OutOfMemory:
+        return u"内存不足，无法解压页面"_s;
+    case HttpFailureKind::TooManyRedirects:
+        return u"重定向超过 "_s + QString::number(failure.limit) + u" 次，已放弃"_s;
+    case HttpFailureKind::RefusedRedirect:
+        return u"拒绝重定向到网页以外的地址"_s + inParentheses(shortened(failure.address));
+    case HttpFailureKind::InsecureRedirect:
+        return u"拒绝从加密的 https 重定向到不加密的 http"_s +
+               inParentheses(shortened(failure.address));
+    }
+    return u"请求失败"_s;
+}
+
+QString tlsIssueText(const TlsIssue &issue) {
+    switch (issue.problem) {
+    case TlsProblem::Expired:
+        return u"证书已过期"_s + datedDetail(issue.date, u"有效期至 %1"_s);
+    case TlsProblem::NotYetValid:
+        return u"证书尚未生效"_s + datedDetail(issue.date, u"%1 起生效"_s);
+    case TlsProblem::SelfSigned:
+        return u"证书是服务器自己签发的，不受信任"_s;
+    case TlsProblem::SelfSignedInChain:
+        return u"证书链的根是自己签发的证书，不受信任"_s;
+    case TlsProblem::UntrustedIssuer:
+        return u"证书的签发机构不受信任"_s;
+    case TlsProblem::InvalidIssuer:
+        return u"证书链中签发机构的证书无效"_s;
+    case TlsProblem::HostNameMismatch:
+        return u"证书不是签发给这台服务器的（主机名不符）"_s;
+    case TlsProblem::Revoked:
+        return u"证书已被吊销"_s;
+    case TlsProblem::Blocked:
+        return u"证书在禁用名单上"_s;
+    case TlsProblem::BadSignature:
+        return u"证书的签名无法验证"_s;
+    case TlsProblem::InvalidValidityDates:
+        return u"证书的有效期无法读取"_s;
+    case TlsProblem::InvalidChain:
+        return u"证书链无效"_s;
+    case TlsProblem::WrongPurpose:
+        return u"证书不能用于网站服务器"_s;
+    case TlsProblem::Rejected:
+        return u"证书被标记为拒绝使用"_s;
+    case TlsProblem::NoCertificate:
+        return u"服务器没有出示证书"_s;
+    case TlsProblem::StatusUnknown:
+        return u"无法确认证书是否已被吊销"_s;
+    case TlsProblem::StatusCheckFailed:
+        return u"查询证书状态（OCSP）出错"_s;
+    case TlsProblem::NoTlsSupport:
+        return u"本机不支持安全连接（TLS）"_s;
+    case TlsProblem::Unspecified:
+        break;
+    }
+    return u"证书有问题，原因不明"_s;
+}
+
+} // namespace lookup::texts

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/http_client.h"
+
+#include <QString>
+#include <QStringView>
+
+/// Every text of the lookup that the user sees, in one place.
+namespace lookup::texts {
+
+/// The title of every box the program shows.
+inline constexpr QStringView boxTitle = u"提示";
+/// The box of an answer whose status is not 200: this, then the status.
+inline constexpr QStringView statusBox = u"Http错误代码:";
+/// The box of a request that got no whole answer: this, then the reason.
+inline constexpr QStringView failureBox = u"错误原因:";
+
+/// Reasons of a failed lookup: the share's status, or an answer with nothing in it.
+inline constexpr QStringView banned = u"资源已被封禁";
+inline constexpr QStringView expired = u"分享已到期";
+inline constexpr QStringView notShared = u"该文件未分享";
+inline constexpr QStringView emptyPage = u"页面为空";
+
+/// The box of an answer with `status`.
+QString statusMessage(int status);
+/// The box of a request that failed as `failure` says.
+QString failureMessage(const platform::HttpFailure &failure);
+
+/// Why a request failed, in one sentence, the technical detail (a server, a
+/// size, what the server sent) in parentheses where it helps.
+QString failureReason(const platform::HttpFailure &failure);
+/// What is wrong with the server's certificate.
+QString tlsIssueText(const platform::TlsIssue &issue);
+
+} // namespace lookup::texts

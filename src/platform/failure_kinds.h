@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QObject>
+
+namespace platform {
+Q_NAMESPACE
+
+/// Why an HTTP request got no complete answer. The client says which, with
+/// the technical detail; the words for the user are the lookup's.
+enum class HttpFailureKind {
+    /// Ended by HttpClient::abort(); the user asked for it, so nobody tells them.
+    Aborted,
+    /// Another request was still in flight.
+    Busy,
+    /// The address cannot be read as one.
+    InvalidAddress,
+    /// The address is not http or https.
+    UnsupportedAddress,
+    /// The host name has no address.
+    HostNotFound,
+    /// The server's port refused the connection.
+    ConnectionRefused,
+    /// The network failed: unreachable, or the connection broke.
+    NetworkFailed,
+    /// The system gave no socket: no permission, no resources, no local address.
+    NoSocket,
+    /// A proxy between here and the server failed.
+    ProxyFailed,
+    /// Any other failure of the socket.
+    SocketFailed,
+    /// No progress within the request's time-out: nothing resolved, connected,
+    /// sent or received for that long.
+    TimedOut,
+    /// The TLS handshake failed for a reason other than the certificate.
+    TlsHandshakeFailed,
+    /// The server's certificate was not accepted; the issues say why.
+    TlsCertificate,
+    /// The TLS library is missing or failed inside.
+    TlsUnavailable,
+    /// The body passed the request's size limit.
+    TooLarge,
+    /// The status line and header fields passed their size limit.
+    HeadTooLarge,
+    /// The answer does not begin with an HTTP status line.
+    NotHttp,
+    /// The connection ended (closed or reset) before the status line and
+    /// header fields were whole.
+    HeadCutShort,
+    /// Content-Length is no number, or several disagree.
+    InvalidContentLength,
+    /// The connection ended (closed or reset) before the body had the length
+    /// it announced.
+    BodyCutShort,
+    /// A chunk size of the chunked transfer coding is no hexadecimal number.
+    InvalidChunkSize,
+    /// A chunk size is negative.
+    NegativeChunkSize,
+    /// A chunk size is too large to be a length.
+    OversizedChunkSize,
+    /// A chunk's data is not followed by the end of its line.
+    BrokenChunk,
+    /// The connection ended before the last chunk.
+    UnfinishedChunks,
+    /// A content coding that the client cannot read.
+    UnsupportedContentCoding,
+    /// A transfer coding that the client cannot read.
+    UnsupportedTransferCoding,
+    /// The compressed body ended before its stream did.
+    CompressedBodyCutShort,
+    /// The compressed body is no valid stream.
+    CorruptCompressedBody,
+    /// The compressed body expands far beyond any page (a decompression bomb).
+    DecompressionBomb,
+    /// There was no memory to inflate the body.
+    OutOfMemory,
+    /// More redirects than a request may follow.
+    TooManyRedirects,
+    /// A redirect to an address that is not on the web (file:, data:, ...).
+    RefusedRedirect,
+    /// A redirect from https down to http.
+    InsecureRedirect,
+};
+Q_ENUM_NS(HttpFailureKind)
+
+/// What the TLS library found wrong with the server's certificates.
+enum class TlsProblem {
+    /// A certificate's validity has ended.
+    Expired,
+    /// A certificate's validity has not begun.
+    NotYetValid,
+    /// The server's certificate signs itself and is not trusted.
+    SelfSigned,
+    /// The chain ends in a certificate that signs itself and is not trusted.
+    SelfSignedInChain,
+    /// No trusted authority issued the certificate.
+    UntrustedIssuer,
+    /// An authority's certificate in the chain is no valid one.
+    InvalidIssuer,
+    /// The certificate is not for the host asked for.
+    HostNameMismatch,
+    /// The certificate was revoked.
+    Revoked,
+    /// The certificate is on the library's list of blocked certificates.
+    Blocked,
+    /// A signature in the chain does not verify.
+    BadSignature,
+    /// A certificate's validity dates cannot be read.
+    InvalidValidityDates,
+    /// The chain is broken: too long, or issuers that do not match.
+    InvalidChain,
+    /// The certificate may not be used for a web server.
+    WrongPurpose,
+    /// The certificate is marked to be rejected.
+    Rejected,
+    /// The server presented no certificate.
+    NoCertificate,
+    /// Whether the certificate was revoked could not be found out.
+    StatusUnknown,
+    /// The check of the certificate's status (OCSP) failed.
+    StatusCheckFailed,
+    /// The system has no TLS support.
+    NoTlsSupport,
+    /// The library named no problem.
+    Unspecified,
+};
+Q_ENUM_NS(TlsProblem)
+
+} // namespace platform

@@ -1,0 +1,192 @@
+#include "tst_failure_texts.h"
+
+#include "lookup/texts.h"
+#include "platform/network/http_failures.h"
+
+#include <QMetaEnum>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using platform::HttpFailure;
+using platform::HttpFailureKind;
+using platform::TlsIssue;
+using platform::TlsProblem;
+
+Q_DECLARE_METATYPE(platform::HttpFailure)
+
+namespace {
+
+// A failure of `kind` with every field of detail filled, as no real one is:
+// the sentence of each kind must read well whatever it picks from them.
+HttpFailure withEveryDetail(HttpFailureKind kind) {
+    HttpFailure failure;
+    failure.kind = kind;
+    failure.address = u"127.0.0.1:8080"_s;
+    failure.excerpt = "zz";
+    failure.limit = 40;
+    failure.expected = 100;
+    failure.received = 10;
+    failure.libraryMessage = u"invalid block type"_s;
+    failure.tlsIssues = {{TlsProblem::SelfSigned, {}}};
+    return failure;
+}
+
+bool isChinese(QChar c) {
+    return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
+}
+
+// Says what is wrong with a sentence for the user, or nothing: it must not
+// be empty, and the part of it outside the parentheses, which hold the
+// technical detail, must be Chinese.
+QString faultOf(const QString &sentence) {
+    if (sentence.trimmed().isEmpty())
+        return u"empty"_s;
+    static const QRegularExpression detail(u"（[^（）]*）"_s);
+    QString words = sentence;
+    words.remove(detail);
+    if (std::none_of(words.begin(), words.end(), isChinese))
+        return u"no Chinese outside the parentheses: "_s + sentence;
+    return {};
+}
+
+} // namespace
+
+void FailureTextsTest::everyKindIsToldInChinese_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("tls");
+    const QMetaEnum kinds = QMetaEnum::fromType<HttpFailureKind>();
+    for (int i = 0; i < kinds.keyCount(); ++i)
+        QTest::addRow("%s", kinds.key(i)) << kinds.value(i) << false;
+    const QMetaEnum problems = QMetaEnum::fromType<TlsProblem>();
+    for (int i = 0; i < problems.keyCount(); ++i)
+        QTest::addRow("certificate %s", problems.key(i)) << problems.value(i) << true;
+}
+
+void FailureTextsTest::everyKindIsToldInChinese() {
+    QFETCH(int, value);
+    QFETCH(bool, tls);
+    HttpFailure failure =
+        withEveryDetail(tls ? HttpFailureKind::TlsCertificate : HttpFailureKind(value));
+    if (tls)
+        failure.tlsIssues = {{TlsProblem(value), QDateTime(QDate(2001, 1, 1), QTime(0, 0))}};
+
+    const QString sentence = tls ? lookup::texts::tlsIssueText(failure.tlsIssues.first())
+                                 : lookup::texts::failureReason(failure);
+    const QString fault = faultOf(sentence);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(lookup::texts::failureMessage(failure),
+             u"错误原因:"_s + lookup::texts::failureReason(failure));
+}
+
+void FailureTextsTest::everyErrorOfQtIsToldInChinese_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("tls");
+    const QMetaEnum socketErrors = QMetaEnum::fromType<QAbstractSocket::SocketError>();
+    for (int i = 0; i < socketErrors.keyCount(); ++i)
+        QTest::addRow("%s", socketErrors.key(i)) << socketErrors.value(i) << false;
+    const QMetaEnum tlsErrors = QMetaEnum::fromType<QSslError::SslError>();
+    for (int i = 0; i < tlsErrors.keyCount(); ++i)
+        QTest::addRow("%s", tlsErrors.key(i)) << tlsErrors.value(i) << true;
+}
+
+// Each error the socket or the TLS library can report comes to a sentence of
+// its own kind, and none of Qt's English with it.
+void FailureTextsTest::everyErrorOfQtIsToldInChinese() {
+    QFETCH(int, value);
+    QFETCH(bool, tls);
+    HttpFailure failure;
+    failure.address = u"127.0.0.1:8080"_s;
+    if (tls) {
+        failure.kind = HttpFailureKind::TlsCertificate;
+        failure.tlsIssues = {{platform::tlsProblemOf(QSslError::SslError(value)), {}}};
+    } else {
+        failure.kind = platform::kindOf(QAbstractSocket::SocketError(value));
+    }
+    const QString sentence = lookup::texts::failureReason(failure);
+    const QString fault = faultOf(sentence);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void FailureTextsTest::sentencesGiveTheirDetail_data() {
+    QTest::addColumn<HttpFailure>("failure");
+    QTest::addColumn<QString>("reason");
+
+    const auto failure = [](HttpFailureKind kind) {
+        HttpFailure made;
+        made.kind = kind;
+        return made;
+    };
+    HttpFailure timedOut = failure(HttpFailureKind::TimedOut);
+    timedOut.address = u"pan.example.com:80"_s;
+    timedOut.limit = 50000;
+    QTest::newRow("a time-out in seconds, which bounds silence")
+        << timedOut << u"请求超时：连续 50 秒没有收到服务器的任何数据（pan.example.com:80）"_s;
+    timedOut.limit = 300;
+    QTest::newRow("a time-out in milliseconds")
+        << timedOut << u"请求超时：连续 300 毫秒没有收到服务器的任何数据（pan.example.com:80）"_s;
+
+    HttpFailure notFound = failure(HttpFailureKind::HostNotFound);
+    notFound.address = u"pan.pindrel.invalid"_s;
+    QTest::newRow("host not found")
+        << notFound << u"找不到服务器：域名无法解析（pan.pindrel.invalid）"_s;
+
+    HttpFailure bomb = failure(HttpFailureKind::DecompressionBomb);
+    bomb.limit = 40;
+    QTest::newRow("a decompression bomb")
+        << bomb << u"压缩的页面解压后超过原来的 40 倍，疑为压缩炸弹，已放弃读取"_s;
+
+    HttpFailure cut = failure(HttpFailureKind::BodyCutShort);
+    cut.expected = 4041;
+    cut.received = 60;
+    QTest::newRow("a body cut short")
+        << cut << u"页面没传完，连接就被关闭或重置了（应有 4041 字节，只收到 60 字节）"_s;
+    QTest::newRow("closed before any answer")
+        << failure(HttpFailureKind::HeadCutShort) << u"服务器没有回答就关闭或重置了连接"_s;
+
+    HttpFailure tooLarge = failure(HttpFailureKind::TooLarge);
+    tooLarge.limit = 64 * 1024 * 1024;
+    QTest::newRow("a size in MiB") << tooLarge << u"页面超过 64 MiB，已放弃读取"_s;
+    tooLarge.limit = 1000;
+    QTest::newRow("a size in bytes") << tooLarge << u"页面超过 1000 字节，已放弃读取"_s;
+
+    HttpFailure corrupt = failure(HttpFailureKind::CorruptCompressedBody);
+    QTest::newRow("corrupt, zlib silent") << corrupt << u"压缩的页面已损坏，无法解压"_s;
+    corrupt.libraryMessage = u"incorrect header check"_s;
+    QTest::newRow("corrupt, in zlib's words")
+        << corrupt << u"压缩的页面已损坏，无法解压（zlib：incorrect header check）"_s;
+
+    HttpFailure notHttp = failure(HttpFailureKind::NotHttp);
+    notHttp.excerpt = QByteArray("\x16\x03\x01\x02\x00", 5);
+    QTest::newRow("bytes that are not text")
+        << notHttp << u"服务器的回答不是 HTTP（开头是“\\x16\\x03\\x01\\x02\\x00”）"_s;
+    HttpFailure longChunk = failure(HttpFailureKind::InvalidChunkSize);
+    longChunk.excerpt = QByteArray(64, 'z');
+    QTest::newRow("bytes cut after 32")
+        << longChunk << u"分块传输的块大小无效（“"_s + QString(32, u'z') + u"…”）"_s;
+
+    HttpFailure redirect = failure(HttpFailureKind::RefusedRedirect);
+    redirect.address = u"data:"_s + QString(300, u'x');
+    QTest::newRow("an address cut after 200 characters")
+        << redirect << u"拒绝重定向到网页以外的地址（data:"_s + QString(195, u'x') + u"…）"_s;
+
+    HttpFailure certificate = failure(HttpFailureKind::TlsCertificate);
+    certificate.address = u"127.0.0.1:443"_s;
+    certificate.tlsIssues = {
+        {TlsProblem::Expired, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+        {TlsProblem::HostNameMismatch, {}}};
+    QTest::newRow("each of the certificate's problems")
+        << certificate
+        << u"无法与服务器建立安全连接：证书已过期（有效期至 2001-01-01）；"
+           u"证书不是签发给这台服务器的（主机名不符）（127.0.0.1:443）"_s;
+    certificate.tlsIssues = {
+        {TlsProblem::NotYetValid, QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)}};
+    QTest::newRow("a certificate not yet valid")
+        << certificate
+        << u"无法与服务器建立安全连接：证书尚未生效（2100-01-01 起生效）（127.0.0.1:443）"_s;
+}
+
+void FailureTextsTest::sentencesGiveTheirDetail() {
+    QFETCH(HttpFailure, failure);
+    QTEST(lookup::texts::failureReason(failure), "reason");
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+/// The lookup's words for every way a request can fail: each kind the
+/// client reports, and each error of Qt's that it maps to one, has a
+/// sentence of its own in Chinese.
+class FailureTextsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyKindIsToldInChinese_data();
+    void everyKindIsToldInChinese();
+    void everyErrorOfQtIsToldInChinese_data();
+    void everyErrorOfQtIsToldInChinese();
+    void sentencesGiveTheirDetail_data();
+    void sentencesGiveTheirDetail();
+};
