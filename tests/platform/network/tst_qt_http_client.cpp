@@ -288,6 +288,21 @@ void QtHttpClientTest::readsAPageOverTls() {
     QCOMPARE(failure->address, u"http://127.0.0.1:1/page"_s);
 }
 
+// The time-out bounds silence, counted from the last byte received: a page
+// that keeps coming, however slowly, is read to its end.
+void QtHttpClientTest::aTrickleOutlastsTheTimeOut() {
+    const QByteArray body(40, 'a');
+    m_server->serve("/page", FixtureReply::trickled(body, 50));
+    HttpRequest request = requestFor(m_server->url(u"/page"_s));
+    request.timeout = std::chrono::milliseconds(1000);
+
+    const auto outcome = m_client.send(request);
+
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(outcome),
+             qPrintable(failureText(outcome)));
+    QCOMPARE(std::get<platform::HttpResponse>(outcome).body, body);
+}
+
 void QtHttpClientTest::followsARedirect() {
     m_server->serve("/old", FixtureReply::redirect("/new"));
     m_server->serve("/new", FixtureReply::page("moved here"));

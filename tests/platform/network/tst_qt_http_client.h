@@ -24,6 +24,7 @@ private Q_SLOTS:
     void failsOverTlsWithTheCertificatesProblems_data();
     void failsOverTlsWithTheCertificatesProblems();
     void readsAPageOverTls();
+    void aTrickleOutlastsTheTimeOut();
     void followsARedirect();
     void followsTenRedirectsAtMost();
     void abortEndsTheRequestInFlight();
