@@ -1,6 +1,7 @@
 #include "handoff/add_command.h"
 
 #include "handoff/downlinks.h"
+#include "handoff/texts.h"
 #include "platform/batch_progress.h"
 #include "platform/download_agent.h"
 #include "platform/main_view.h"
@@ -46,21 +47,12 @@ QString failureLine(const AddSettings &settings, const QString &line, const QStr
     return reason + u'：' + lookup::fileAddress(settings.pageRoot, line) + lineBreak;
 }
 
-QString resultLine(qint64 added, qint64 failures) {
-    return u"成功添加下载："_s + QString::number(added) + u"个  错误："_s +
-           QString::number(failures) + u"个"_s;
-}
-
-QString stoppedLine(qint64 done, qint64 count) {
-    return u"已取消：已查询"_s + QString::number(done) + u"个，共"_s + QString::number(count) +
-           u"个"_s;
-}
-
 void handOver(const AddSeams &seams, const QString &links) {
     const auto agent = seams.agents.create();
     const platform::AgentOutcome outcome = agent->downAllLink2(links);
     if (outcome.isFailed())
-        seams.messages.information(u"提示"_s, u"下载代理调用失败:"_s + outcome.description);
+        seams.messages.information(texts::boxTitle.toString(),
+                                   texts::agentFailureMessage(outcome.failure));
 }
 
 } // namespace
@@ -109,10 +101,10 @@ void add(const AddSeams &seams, const AddSettings &settings) {
     findcodes::downlinks = links;
 
     if (stopped) {
-        seams.view.setResultCaption(stoppedLine(done, count));
+        seams.view.setResultCaption(texts::stoppedLine(done, count));
         return;
     }
-    seams.view.setResultCaption(resultLine(count - failures, failures));
+    seams.view.setResultCaption(texts::resultLine(count - failures, failures));
     handOver(seams, links);
 }
 

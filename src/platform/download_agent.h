@@ -1,11 +1,30 @@
 #pragma once
 
+#include "platform/failure_kinds.h"
+
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
 namespace platform {
+
+/// Why one hand-off failed: its kind and the technical detail, never a
+/// sentence.
+struct AgentFailure {
+    AgentFailureKind kind = AgentFailureKind::BusError;
+    /// The D-Bus error's name; empty for a list that was not sent.
+    QString errorName;
+    /// The D-Bus error's message, as the bus or the agent wrote it.
+    QString errorMessage;
+    /// The list's size in bytes, and the most a message may hold when this
+    /// side knows it (ListTooLarge).
+    qint64 listSize = 0;
+    qint64 limit = 0;
+    /// How long the call waited (NoAnswer).
+    std::chrono::milliseconds waited{0};
+};
 
 /// What became of one hand-off of a link list to the download agent.
 struct AgentOutcome {
@@ -13,7 +32,7 @@ struct AgentOutcome {
         /// The agent answered the call; what it answered is not read.
         Delivered,
         /// The agent could not be reached, answered with an error or did not
-        /// answer in time; `description` says which.
+        /// answer in time; `failure` says which.
         Failed,
         /// The call was given up before the agent answered: by abandon(), or
         /// because the application quit while it waited.
@@ -21,12 +40,11 @@ struct AgentOutcome {
     };
 
     Status status = Status::Failed;
-    /// Why the hand-off failed, for the user: the error's message, or its name
-    /// when the message is empty. Empty unless the status is Failed.
-    QString description;
+    /// Why the hand-off failed; meaningful only when the status is Failed.
+    AgentFailure failure;
 
     static AgentOutcome delivered() { return {Status::Delivered, {}}; }
-    static AgentOutcome failed(QString why) { return {Status::Failed, std::move(why)}; }
+    static AgentOutcome failed(AgentFailure why) { return {Status::Failed, std::move(why)}; }
     static AgentOutcome abandoned() { return {Status::Abandoned, {}}; }
 
     bool isDelivered() const { return status == Status::Delivered; }

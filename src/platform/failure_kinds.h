@@ -125,4 +125,32 @@ enum class TlsProblem {
 };
 Q_ENUM_NS(TlsProblem)
 
+/// Why a hand-off to the download agent failed. The D-Bus layer says which,
+/// with the error's name and message; the words for the user are the hand-off's.
+enum class AgentFailureKind {
+    /// No agent owns the name and none can be started for it.
+    NotRunning,
+    /// The bus tried to start the agent and could not.
+    NotStartable,
+    /// The agent did not answer within the time-out.
+    NoAnswer,
+    /// The agent left the bus without answering.
+    Left,
+    /// The connection to the bus ended during the call.
+    BusLost,
+    /// The bus does not let this program call the agent.
+    AccessDenied,
+    /// The list is larger than one message may be.
+    ListTooLarge,
+    /// No session bus could be reached.
+    NoBus,
+    /// The agent does not know the call as it was made.
+    NotUnderstood,
+    /// The agent answered with an error of its own.
+    AgentError,
+    /// Any other error of D-Bus itself.
+    BusError,
+};
+Q_ENUM_NS(AgentFailureKind)
+
 } // namespace platform

@@ -1,3 +1,5 @@
+#include "tst_add_command.h"
+
 #include "fakes/fake_main_view.h"
 #include "handoff/add_command.h"
 #include "handoff/downlinks.h"
@@ -7,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 using lookup::LookupResult;
+using platform::AgentFailure;
+using platform::AgentFailureKind;
 
 Q_DECLARE_METATYPE(LookupResult)
 Q_DECLARE_METATYPE(platform::AgentOutcome)
@@ -47,22 +51,6 @@ struct AddRun {
 };
 
 } // namespace
-
-class AddCommandTest : public QObject {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void batch_data();
-    void batch();
-    void lineUsedUnchangedButEncodedInAddresses();
-    void runTwiceHandsTheSameListTwice();
-    void stop_data();
-    void stop();
-    void stopAskedBetweenLookups();
-    void agentFailureIsShown_data();
-    void agentFailureIsShown();
-    void leavesTheOtherControlsAlone();
-};
 
 void AddCommandTest::batch_data() {
     QTest::addColumn<QString>("text1");
@@ -250,9 +238,43 @@ void AddCommandTest::agentFailureIsShown_data() {
     QTest::addColumn<platform::AgentOutcome>("answer");
     QTest::addColumn<QStringList>("boxes");
 
+    const auto failed = [](AgentFailureKind kind, const QString &name = {},
+                           const QString &message = {}) {
+        AgentFailure failure;
+        failure.kind = kind;
+        failure.errorName = name;
+        failure.errorMessage = message;
+        return platform::AgentOutcome::failed(failure);
+    };
+    const auto box = [](const QString &reason) {
+        return QStringList{u"提示|下载代理调用失败:"_s + reason};
+    };
     QTest::newRow("delivered") << platform::AgentOutcome::delivered() << QStringList();
-    QTest::newRow("failed") << platform::AgentOutcome::failed(u"The name is not activatable"_s)
-                            << QStringList{u"提示|下载代理调用失败:The name is not activatable"_s};
+    QTest::newRow("not running")
+        << failed(AgentFailureKind::NotRunning, u"org.freedesktop.DBus.Error.ServiceUnknown"_s,
+                  u"The name UDiskAgent.UDiskAgentObj was not provided by any .service files"_s)
+        << box(u"下载代理没有运行，也无法自动启动（可能没有安装）"_s);
+    AgentFailure noAnswer;
+    noAnswer.kind = AgentFailureKind::NoAnswer;
+    noAnswer.errorName = u"org.freedesktop.DBus.Error.NoReply"_s;
+    noAnswer.errorMessage = u"Did not receive a reply."_s;
+    noAnswer.waited = std::chrono::milliseconds(25000);
+    QTest::newRow("no answer in time")
+        << platform::AgentOutcome::failed(noAnswer)
+        << box(u"下载代理 25 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s);
+    QTest::newRow("an error of the agent's own, with its name and message")
+        << failed(AgentFailureKind::AgentError, u"org.example.Agent.Failed"_s, u"磁盘空间不足"_s)
+        << box(u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s);
+    QTest::newRow("an error of the agent's own without a message")
+        << failed(AgentFailureKind::AgentError, u"org.example.Agent.Failed"_s)
+        << box(u"下载代理报告了错误（org.example.Agent.Failed）"_s);
+    AgentFailure tooLarge;
+    tooLarge.kind = AgentFailureKind::ListTooLarge;
+    tooLarge.listSize = 134217728;
+    tooLarge.limit = 134217728;
+    QTest::newRow("a list too large to send")
+        << platform::AgentOutcome::failed(tooLarge)
+        << box(u"链接列表过大（134217728 字节），超过一条 D-Bus 消息的上限（134217728 字节），没有发送"_s);
     QTest::newRow("abandoned while the window closes")
         << platform::AgentOutcome::abandoned() << QStringList();
 }
@@ -281,6 +303,3 @@ void AddCommandTest::leavesTheOtherControlsAlone() {
     QCOMPARE(add.progress.events,
              QStringList({u"begin 2"_s, u"1 aaaaaaa1"_s, u"2 bbbbbbb2"_s, u"end"_s}));
 }
-
-QTEST_GUILESS_MAIN(AddCommandTest)
-#include "tst_add_command.moc"

@@ -1,5 +1,6 @@
 #include "tst_hostile_window.h"
 
+#include "hostile_servers.h"
 #include "whole_flow/real_window.h"
 
 #include <QApplication>
@@ -149,7 +150,15 @@ void HostileWindowTest::cancelEndsATrickledPageAtOnce() {
 
 void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice_data() {
     QTest::addColumn<std::optional<FakeAgentOptions>>("agent");
+    // How the bus, or the window's way to it, is broken: "" (it is not),
+    // "no service" (the agent's .service file names no program), "denied"
+    // (the bus lets no one call the agent), "vanishing" (the bus stops during
+    // the call), "no bus" (nothing listens where the window looks), "small"
+    // (messages of at most 1 KiB).
+    QTest::addColumn<QString>("bus");
     QTest::addColumn<int>("timeoutMs");
+    // The box after "下载代理调用失败:", a "*" at its end standing for any more.
+    QTest::addColumn<QString>("reason");
     // The lists the agent got after the first run, and after a second one.
     QTest::addColumn<int>("received");
     QTest::addColumn<int>("receivedAfterTwo");
@@ -161,30 +170,71 @@ void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice_data() {
     FakeAgentOptions failing;
     failing.mode = FakeAgentOptions::Mode::Error;
     failing.errorMessage = u"磁盘空间不足"_s;
+    const std::optional<FakeAgentOptions> none;
+    const std::optional<FakeAgentOptions> answering = FakeAgentOptions{};
 
-    QTest::newRow("not on the bus") << std::optional<FakeAgentOptions>() << 20000 << 0 << 0;
-    QTest::newRow("replies with an error") << std::optional(failing) << 20000 << 1 << 2;
-    QTest::newRow("never replies") << std::optional(silent) << 500 << 1 << 2;
+    QTest::newRow("not on the bus")
+        << none << QString() << 20000 << u"下载代理没有运行，也无法自动启动（可能没有安装）"_s << 0
+        << 0;
+    QTest::newRow("cannot be started")
+        << none << u"no service"_s << 20000
+        << u"系统无法启动下载代理（org.freedesktop.DBus.Error.Spawn.*"_s << 0 << 0;
+    QTest::newRow("calls denied by the bus")
+        << answering << u"denied"_s << 20000 << u"会话总线不允许本程序调用下载代理"_s << 0 << 0;
+    QTest::newRow("replies with an error")
+        << std::optional(failing) << QString() << 20000
+        << u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s << 1 << 2;
+    QTest::newRow("never replies")
+        << std::optional(silent) << QString() << 500
+        << u"下载代理 0.5 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s << 1 << 2;
     // Gone after the first call, so the second finds no agent.
-    QTest::newRow("exits in the middle of the call") << std::optional(exits) << 20000 << 1 << 1;
+    QTest::newRow("exits in the middle of the call")
+        << std::optional(exits) << QString() << 20000 << u"下载代理没有回答就退出了"_s << 1 << 1;
+    QTest::newRow("the bus goes away in the middle of the call")
+        << std::optional(silent) << u"vanishing"_s << 20000 << u"调用中与会话总线的连接断开了"_s
+        << 1 << 1;
+    QTest::newRow("no session bus")
+        << answering << u"no bus"_s << 20000
+        << u"找不到会话总线，无法联系下载代理（org.freedesktop.DBus.Error.*"_s << 0 << 0;
+    QTest::newRow("list too large for a message")
+        << answering << u"small"_s << 20000 << u"链接列表过大（*"_s << 0 << 0;
 }
 
 void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice() {
     QFETCH(std::optional<FakeAgentOptions>, agent);
+    QFETCH(QString, bus);
     QFETCH(int, timeoutMs);
+    QFETCH(QString, reason);
     QFETCH(int, received);
     QFETCH(int, receivedAfterTwo);
     Rig rig;
+    if (bus == u"no service")
+        rig.bus.offerService(u"UDiskAgent.UDiskAgentObj"_s, rig.bus.filePath(u"no-such-agent"_s),
+                             {});
+    else if (bus == u"denied")
+        rig.bus.denyCallsTo(u"UDiskAgent.UDiskAgentObj"_s);
+    else if (bus == u"no bus")
+        rig.windowBusAddress = u"unix:path="_s + rig.bus.filePath(u"no-such-socket"_s);
+    else if (bus == u"small")
+        rig.maxMessageSize = 1024;
     QVERIFY(startRig(rig, agent, std::chrono::milliseconds(timeoutMs)));
     rig.server.serve("/file/aaaaaaa1", FixtureReply::page(pages::named(u"一"_s)));
     RealWindow &window = *rig.window;
     window.setCodes({u"aaaaaaa1"_s});
+    WhenReady whenHandedOver([&] { return bus == u"vanishing" && !rig.receivedLists().isEmpty(); },
+                             [&] { rig.bus.stop(); });
 
     window.clickAdd();
 
     QCOMPARE(window.messages.shown.size(), 1);
-    QVERIFY2(window.messages.shown.first().startsWith(u"提示|下载代理调用失败:"_s),
-             qPrintable(window.messages.shown.first()));
+    const QString shown = window.messages.shown.first();
+    QVERIFY2(hostile::matches(shown, u"提示|下载代理调用失败:"_s + reason), qPrintable(shown));
+    if (bus == u"small") {
+        const QString list = folderOf(rig.server.root()) + u'|' + linkOf(u"aaaaaaa1"_s) + u";一"_s;
+        QCOMPARE(shown, u"提示|下载代理调用失败:链接列表过大（"_s +
+                            QString::number(list.toUtf8().size()) +
+                            u" 字节），超过一条 D-Bus 消息的上限（1024 字节），没有发送"_s);
+    }
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(!window.wiring->isBusy());

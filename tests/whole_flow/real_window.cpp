@@ -35,8 +35,8 @@ QString folderOf(const QString &root) {
 }
 
 RealWindow::RealWindow(const QString &pageRoot, const QString &busAddress,
-                       std::chrono::milliseconds agentTimeout)
-    : agents(agentTimeout, busAddress) {
+                       std::chrono::milliseconds agentTimeout, qint64 maxMessageSize)
+    : agents(agentTimeout, busAddress, maxMessageSize) {
     // Long enough that only a cancel or the end of a test ends a silent page.
     const lookup::LookupSettings lookupSettings{.pageRoot = pageRoot, .timeout = 15s};
     const handoff::AddSettings addSettings{pageRoot, u"http://down.pindrel.invalid"_s,
@@ -71,7 +71,8 @@ bool Rig::start(std::optional<testsupport::FakeAgentOptions> agent, QString *err
         if (!bus.startAgent(*agent, error))
             return false;
     }
-    window = std::make_unique<RealWindow>(server.root(), bus.address(), agentTimeout);
+    window = std::make_unique<RealWindow>(server.root(), windowBusAddress.value_or(bus.address()),
+                                          agentTimeout, maxMessageSize);
     return true;
 }
 

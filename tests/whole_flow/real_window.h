@@ -53,9 +53,11 @@ QString folderOf(const QString &root);
 /// 127.0.0.1 and a private session bus.
 class RealWindow {
 public:
-    /// The window over `pageRoot`, handing lists to the agent on `busAddress`.
+    /// The window over `pageRoot`, handing lists to the agent on `busAddress`
+    /// in messages of at most `maxMessageSize` bytes.
     RealWindow(const QString &pageRoot, const QString &busAddress,
-               std::chrono::milliseconds agentTimeout);
+               std::chrono::milliseconds agentTimeout,
+               qint64 maxMessageSize = platform::defaultMaxMessageSize);
 
     Form1 form;
     platform::QtClipboard clipboard;
@@ -87,9 +89,14 @@ public:
     QStringList requestedPaths() const;
 
     fixtures::HttpFixtureServer server;
+    /// Set up before start() for a bus of other rules (see PrivateSessionBus).
     testsupport::PrivateSessionBus bus;
     QString recordFile;
     std::unique_ptr<RealWindow> window;
+    /// Set before start(): where the window looks for the bus instead of the
+    /// rig's, and the largest message it sends.
+    std::optional<QString> windowBusAddress;
+    qint64 maxMessageSize = platform::defaultMaxMessageSize;
 };
 
 /// Runs `action` once, from the event loop of whatever waits, as soon as

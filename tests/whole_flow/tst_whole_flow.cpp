@@ -132,7 +132,6 @@ void TestWholeFlow::mixedBatchReachesTheAgentWhole() {
 void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain_data() {
     QTest::addColumn<std::optional<FakeAgentOptions>>("agent");
     QTest::addColumn<int>("timeoutMs");
-    // The box's whole text, or empty where only its opening is fixed.
     QTest::addColumn<QString>("box");
 
     FakeAgentOptions failing;
@@ -144,12 +143,18 @@ void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain_data() {
     FakeAgentOptions silent;
     silent.mode = FakeAgentOptions::Mode::Silent;
 
-    QTest::newRow("no agent on the bus") << std::optional<FakeAgentOptions>() << 20000 << QString();
+    QTest::newRow("no agent on the bus")
+        << std::optional<FakeAgentOptions>() << 20000
+        << u"提示|下载代理调用失败:下载代理没有运行，也无法自动启动（可能没有安装）"_s;
     QTest::newRow("agent replies with an error")
-        << std::optional(failing) << 20000 << u"提示|下载代理调用失败:磁盘空间不足"_s;
+        << std::optional(failing) << 20000
+        << u"提示|下载代理调用失败:下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s;
     QTest::newRow("error with no message")
-        << std::optional(nameOnly) << 20000 << u"提示|下载代理调用失败:org.example.Agent.Busy"_s;
-    QTest::newRow("agent never answers") << std::optional(silent) << 1000 << QString();
+        << std::optional(nameOnly) << 20000
+        << u"提示|下载代理调用失败:下载代理报告了错误（org.example.Agent.Busy）"_s;
+    QTest::newRow("agent never answers")
+        << std::optional(silent) << 1000
+        << u"提示|下载代理调用失败:下载代理 1 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s;
 }
 
 void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
@@ -167,14 +172,7 @@ void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
 
     window.clickAdd();
 
-    QCOMPARE(window.messages.shown.size(), 1);
-    const QString shown = window.messages.shown.constFirst();
-    if (box.isEmpty())
-        QVERIFY2(shown.startsWith(u"提示|下载代理调用失败:"_s) &&
-                     shown.size() > u"提示|下载代理调用失败:"_s.size(),
-                 qPrintable(shown));
-    else
-        QCOMPARE(shown, box);
+    QCOMPARE(window.messages.shown, QStringList{box});
     // The result line still tells how the lookups went.
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
     QVERIFY(!window.wiring->isBusy());

@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include <atomic>
@@ -51,12 +52,28 @@ qint64 utf8Size(const QString &text) {
     return size;
 }
 
-QString describe(const QDBusError &error) {
-    if (!error.message().isEmpty())
-        return error.message();
-    if (!error.name().isEmpty())
-        return error.name();
-    return QDBusError::errorString(QDBusError::Disconnected);
+AgentFailure failureOf(AgentFailureKind kind, const QDBusError &error) {
+    AgentFailure failure;
+    failure.kind = kind;
+    failure.errorName = error.name();
+    failure.errorMessage = error.message();
+    return failure;
+}
+
+// The call's error. NoReply comes for an agent that left the bus without
+// answering, at once, and for one that did not answer in time, when the time
+// is up; only the wait tells the two apart. The time-out's timer may fire up
+// to 5 % early.
+AgentFailure callFailure(const QDBusError &error, std::chrono::milliseconds waited,
+                         std::chrono::milliseconds timeout) {
+    AgentFailure failure = failureOf(agentFailureKindOf(error.type(), error.name()), error);
+    if (failure.kind == AgentFailureKind::NoAnswer) {
+        if (waited < timeout * 9 / 10 && error.type() == QDBusError::NoReply)
+            failure.kind = AgentFailureKind::Left;
+        else
+            failure.waited = timeout;
+    }
+    return failure;
 }
 
 } // namespace
@@ -76,12 +93,15 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
     if (m_abandoned)
         return AgentOutcome::abandoned();
     if (!m_connection.isConnected())
-        return AgentOutcome::failed(describe(m_connection.lastError()));
+        return AgentOutcome::failed(failureOf(AgentFailureKind::NoBus, m_connection.lastError()));
     // Sent, a list past the limit would cost the connection and reach no one.
-    if (const qint64 size = utf8Size(links); size + messageOverhead > m_maxMessageSize)
-        return AgentOutcome::failed(u"链接列表过大（"_s + QString::number(size) +
-                                    u" 字节），超过一条 D-Bus 消息的上限（"_s +
-                                    QString::number(m_maxMessageSize) + u" 字节），没有发送"_s);
+    if (const qint64 size = utf8Size(links); size + messageOverhead > m_maxMessageSize) {
+        AgentFailure tooLarge;
+        tooLarge.kind = AgentFailureKind::ListTooLarge;
+        tooLarge.listSize = size;
+        tooLarge.limit = m_maxMessageSize;
+        return AgentOutcome::failed(tooLarge);
+    }
 
     // A proxy object would introspect the agent synchronously, and block on a
     // hung one; a bare message sent asynchronously is bounded by its time-out.
@@ -89,6 +109,8 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
         u"UDiskAgent.UDiskAgentObj"_s, u"/UDiskAgent/UDiskAgentObj"_s,
         u"UDiskAgent.UDiskAgentObj"_s, u"DownAllLink2"_s);
     call << links;
+    QElapsedTimer waiting;
+    waiting.start();
     QDBusPendingCallWatcher watcher(
         m_connection.asyncCall(call, static_cast<int>(m_timeout.count())));
 
@@ -102,8 +124,13 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
     // The loop also ends when the application quits, with the call unanswered.
     if (m_abandoned || !watcher.isFinished())
         return AgentOutcome::abandoned();
-    if (watcher.isError())
-        return AgentOutcome::failed(describe(watcher.error()));
+    if (watcher.isError()) {
+        AgentFailure failure =
+            callFailure(watcher.error(), std::chrono::milliseconds(waiting.elapsed()), m_timeout);
+        if (failure.kind == AgentFailureKind::ListTooLarge)
+            failure.listSize = utf8Size(links);
+        return AgentOutcome::failed(failure);
+    }
     return AgentOutcome::delivered();
 }
 
@@ -111,6 +138,61 @@ void QtDBusDownloadAgent::abandon() {
     m_abandoned = true;
     if (m_waiting != nullptr)
         m_waiting->quit();
+}
+
+AgentFailureKind agentFailureKindOf(QDBusError::ErrorType type, QStringView name) {
+    switch (type) {
+    case QDBusError::ServiceUnknown:
+        return AgentFailureKind::NotRunning;
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return AgentFailureKind::NoAnswer;
+    case QDBusError::Disconnected:
+        return AgentFailureKind::BusLost;
+    case QDBusError::AccessDenied:
+        return AgentFailureKind::AccessDenied;
+    case QDBusError::LimitsExceeded:
+        return AgentFailureKind::ListTooLarge;
+    case QDBusError::NoServer:
+    case QDBusError::NoNetwork:
+    case QDBusError::BadAddress:
+    case QDBusError::AddressInUse:
+        return AgentFailureKind::NoBus;
+    case QDBusError::UnknownMethod:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownProperty:
+    case QDBusError::PropertyReadOnly:
+    case QDBusError::InvalidArgs:
+    case QDBusError::InvalidSignature:
+        return AgentFailureKind::NotUnderstood;
+    case QDBusError::Failed:
+        // The generic error, which agents use for failures of their own.
+        return AgentFailureKind::AgentError;
+    case QDBusError::NoError:
+    case QDBusError::NoMemory:
+    case QDBusError::NotSupported:
+    case QDBusError::InternalError:
+    case QDBusError::InvalidService:
+    case QDBusError::InvalidObjectPath:
+    case QDBusError::InvalidInterface:
+    case QDBusError::InvalidMember:
+        return AgentFailureKind::BusError;
+    case QDBusError::Other:
+        break;
+    }
+    // Names that Qt gives no type of its own.
+    constexpr QStringView busErrors = u"org.freedesktop.DBus.Error.";
+    if (name == u"org.freedesktop.DBus.Error.NameHasNoOwner")
+        return AgentFailureKind::NotRunning;
+    if (name.startsWith(u"org.freedesktop.DBus.Error.Spawn."))
+        return AgentFailureKind::NotStartable;
+    if (name == u"org.freedesktop.DBus.Error.AuthFailed")
+        return AgentFailureKind::AccessDenied;
+    if (name.startsWith(busErrors))
+        return AgentFailureKind::BusError;
+    return AgentFailureKind::AgentError;
 }
 
 std::unique_ptr<DownloadAgent> QtDBusDownloadAgentFactory::create() const {

@@ -3,6 +3,8 @@
 #include "platform/download_agent.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
+#include <QStringView>
 
 #include <chrono>
 #include <utility>
@@ -15,6 +17,11 @@ namespace platform {
 inline constexpr std::chrono::milliseconds defaultAgentTimeout{25'000};
 /// The largest message D-Bus carries: 128 MiB.
 inline constexpr qint64 defaultMaxMessageSize = 128 * 1024 * 1024;
+
+/// The kind of failure that a D-Bus error of `type` and `name` is. Errors
+/// that Qt has no type for are told by their names: the bus's own, and any
+/// other, which is the agent's.
+AgentFailureKind agentFailureKindOf(QDBusError::ErrorType type, QStringView name);
 
 /// One hand-off over a bus connection of its own, opened by the constructor and
 /// closed by the destructor, so that releasing the handle leaves nothing behind.

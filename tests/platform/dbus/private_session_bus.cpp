@@ -44,7 +44,7 @@ QByteArray readLine(QProcess &process) {
     return process.readLine().trimmed();
 }
 
-void stop(QProcess &process) {
+void stopProcess(QProcess &process) {
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
@@ -86,8 +86,8 @@ PrivateSessionBus::PrivateSessionBus() {
 
 PrivateSessionBus::~PrivateSessionBus() {
     for (const auto &agent : m_agents)
-        stop(*agent);
-    stop(m_daemon);
+        stopProcess(*agent);
+    stopProcess(m_daemon);
 }
 
 QString PrivateSessionBus::filePath(const QString &name) const {
@@ -109,6 +109,14 @@ void PrivateSessionBus::offerService(const QString &name, const QString &program
         file.write((u"[D-BUS Service]\nName="_s + name + u"\nExec="_s + exec + u'\n').toUtf8());
 }
 
+void PrivateSessionBus::denyCallsTo(const QString &name) {
+    m_denials += u"\n    <deny send_destination=\""_s + name + u"\"/>"_s;
+}
+
+void PrivateSessionBus::stop() {
+    stopProcess(m_daemon);
+}
+
 bool PrivateSessionBus::start(QString *error) {
     QFile source(QStringLiteral(PINDREL_SESSION_BUS_CONFIG));
     QFile config(m_dir.filePath(u"session.conf"_s));
@@ -120,6 +128,7 @@ bool PrivateSessionBus::start(QString *error) {
     QByteArray text = source.readAll();
     text.replace("@SOCKET_DIR@", m_dir.filePath(u"socket"_s).toUtf8());
     text.replace("@SERVICE_DIR@", m_dir.filePath(u"services"_s).toUtf8());
+    text.replace("@DENIALS@", m_denials.toUtf8());
     config.write(text);
     config.close();
 
@@ -129,7 +138,7 @@ bool PrivateSessionBus::start(QString *error) {
     m_address = QString::fromUtf8(readLine(m_daemon));
     if (m_address.isEmpty()) {
         *error = u"dbus-daemon did not start: "_s + m_daemon.errorString();
-        stop(m_daemon);
+        stopProcess(m_daemon);
         return false;
     }
     return true;
@@ -142,7 +151,7 @@ bool PrivateSessionBus::startAgent(const FakeAgentOptions &options, QString *err
                                                          << u"--bus"_s << m_address);
     if (readLine(*agent) != "ready") {
         *error = u"the fake agent did not take its name: "_s + agent->errorString();
-        stop(*agent);
+        stopProcess(*agent);
         return false;
     }
     return true;

@@ -52,8 +52,13 @@ public:
     /// before start().
     void offerService(const QString &name, const QString &program, const QStringList &arguments);
 
+    /// Makes the bus refuse every call to `name`; call before start().
+    void denyCallsTo(const QString &name);
+
     /// Starts the daemon; on failure returns false and says why in `error`.
     bool start(QString *error);
+    /// Stops the daemon, as a bus that goes away does.
+    void stop();
     /// The address to connect to, once started.
     QString address() const { return m_address; }
 
@@ -65,6 +70,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;
+    QString m_denials;
     std::vector<std::unique_ptr<QProcess>> m_agents;
 };
 

@@ -3,11 +3,13 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QMetaEnum>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using platform::AgentFailureKind;
 using platform::AgentOutcome;
 using platform::QtDBusDownloadAgentFactory;
 using testsupport::FakeAgentOptions;
@@ -24,6 +26,8 @@ enum class Setup {
     RunningAgent,     ///< a fake agent already owns the name
     ActivatedAgent,   ///< a fake agent is started by the bus on the call
     BrokenActivation, ///< the .service file names a program that is not there
+    DeniedAgent,      ///< a fake agent owns the name, and the bus lets no one call it
+    VanishingBus,     ///< a fake agent owns the name, and the bus stops during the call
     NoBus             ///< nothing listens at the bus address
 };
 
@@ -51,8 +55,10 @@ void prepare(PrivateSessionBus &bus, Setup setup, const FakeAgentOptions &option
         bus.offerActivatableAgent(options);
     if (setup == Setup::BrokenActivation)
         bus.offerService(u"UDiskAgent.UDiskAgentObj"_s, bus.filePath(u"no-such-agent"_s), {});
+    if (setup == Setup::DeniedAgent)
+        bus.denyCallsTo(u"UDiskAgent.UDiskAgentObj"_s);
     QVERIFY2(bus.start(&error), qPrintable(error));
-    if (setup == Setup::RunningAgent)
+    if (setup == Setup::RunningAgent || setup == Setup::DeniedAgent || setup == Setup::VanishingBus)
         QVERIFY2(bus.startAgent(options, &error), qPrintable(error));
 }
 
@@ -83,6 +89,8 @@ private Q_SLOTS:
     void delivers();
     void reportsFailures_data();
     void reportsFailures();
+    void errorsHaveTheirKind_data();
+    void errorsHaveTheirKind();
     void sendsNoListPastOneMessage_data();
     void sendsNoListPastOneMessage();
     void usesTheSessionBusByDefault();
@@ -133,7 +141,6 @@ void TestQtDBusDownloadAgent::delivers() {
         return;
 
     const AgentOutcome outcome = handOff(bus.address(), links);
-    QCOMPARE(outcome.description, QString());
     QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
     const QStringList lists = testsupport::receivedLists(options.recordFile);
     QCOMPARE(lists.size(), 1);
@@ -145,40 +152,54 @@ void TestQtDBusDownloadAgent::reportsFailures_data() {
     QTest::addColumn<FakeAgentOptions::Mode>("mode");
     QTest::addColumn<QString>("errorMessage");
     QTest::addColumn<int>("timeoutMs");
-    QTest::addColumn<QString>("description");
-    QTest::addColumn<bool>("exact");
+    QTest::addColumn<AgentFailureKind>("kind");
+    // The error's name; one ending in "*" only has to start with the rest.
+    QTest::addColumn<QString>("errorName");
     QTest::addColumn<int>("calls");
 
     using Mode = FakeAgentOptions::Mode;
+    using Kind = AgentFailureKind;
     const int wait = int(std::chrono::milliseconds(callTimeout).count());
-    const QString errorName = FakeAgentOptions().errorName;
+    const QString agentError = FakeAgentOptions().errorName;
 
-    QTest::newRow("not on the bus") << Setup::NoAgent << Mode::Record << QString() << wait
-                                    << u"UDiskAgent.UDiskAgentObj"_s << false << 0;
-    QTest::newRow("no bus at the address")
-        << Setup::NoBus << Mode::Record << QString() << wait << u"no-such-socket"_s << false << 0;
-    QTest::newRow("activation fails") << Setup::BrokenActivation << Mode::Record << QString()
-                                      << wait << u"Failed to execute program"_s << false << 0;
+    QTest::newRow("not on the bus")
+        << Setup::NoAgent << Mode::Record << QString() << wait << Kind::NotRunning
+        << u"org.freedesktop.DBus.Error.ServiceUnknown"_s << 0;
+    QTest::newRow("no bus at the address") << Setup::NoBus << Mode::Record << QString() << wait
+                                           << Kind::NoBus << u"org.freedesktop.DBus.Error.*"_s << 0;
+    QTest::newRow("activation fails")
+        << Setup::BrokenActivation << Mode::Record << QString() << wait << Kind::NotStartable
+        << u"org.freedesktop.DBus.Error.Spawn.*"_s << 0;
+    QTest::newRow("calls to the agent denied")
+        << Setup::DeniedAgent << Mode::Record << QString() << wait << Kind::AccessDenied
+        << u"org.freedesktop.DBus.Error.AccessDenied"_s << 0;
     QTest::newRow("error with a message") << Setup::RunningAgent << Mode::Error << u"磁盘空间不足"_s
-                                          << wait << u"磁盘空间不足"_s << true << 1;
-    QTest::newRow("error without a message")
-        << Setup::RunningAgent << Mode::Error << QString() << wait << errorName << true << 1;
+                                          << wait << Kind::AgentError << agentError << 1;
+    QTest::newRow("error without a message") << Setup::RunningAgent << Mode::Error << QString()
+                                             << wait << Kind::AgentError << agentError << 1;
     QTest::newRow("activated agent answers with an error")
-        << Setup::ActivatedAgent << Mode::Error << u"busy"_s << wait << u"busy"_s << true << 1;
-    QTest::newRow("never answers") << Setup::RunningAgent << Mode::Silent << QString() << 300
-                                   << u"Did not receive a reply"_s << false << 1;
+        << Setup::ActivatedAgent << Mode::Error << u"busy"_s << wait << Kind::AgentError
+        << agentError << 1;
+    QTest::newRow("never answers")
+        << Setup::RunningAgent << Mode::Silent << QString() << 300 << Kind::NoAnswer
+        << u"org.freedesktop.DBus.Error.NoReply"_s << 1;
     // The bus answers for an agent that is gone at once, long before the time-out.
-    QTest::newRow("exits during the call") << Setup::RunningAgent << Mode::Exit << QString() << wait
-                                           << u"without replying"_s << false << 1;
+    QTest::newRow("exits during the call")
+        << Setup::RunningAgent << Mode::Exit << QString() << wait << Kind::Left
+        << u"org.freedesktop.DBus.Error.NoReply"_s << 1;
+    QTest::newRow("the bus goes away during the call")
+        << Setup::VanishingBus << Mode::Silent << QString() << wait << Kind::BusLost
+        << u"org.freedesktop.DBus.Error.Disconnected"_s << 1;
 }
 
+// Each failure comes with its kind and the error as D-Bus gave it, from
+// which the hand-off words its box.
 void TestQtDBusDownloadAgent::reportsFailures() {
     QFETCH(Setup, setup);
     QFETCH(FakeAgentOptions::Mode, mode);
     QFETCH(QString, errorMessage);
     QFETCH(int, timeoutMs);
-    QFETCH(QString, description);
-    QFETCH(bool, exact);
+    QFETCH(QString, errorName);
     QFETCH(int, calls);
 
     PrivateSessionBus bus;
@@ -189,16 +210,64 @@ void TestQtDBusDownloadAgent::reportsFailures() {
     prepare(bus, setup, options);
     if (QTest::currentTestFailed())
         return;
+    if (setup == Setup::VanishingBus)
+        QTimer::singleShot(200, this, [&bus] { bus.stop(); });
 
     const AgentOutcome outcome = handOff(addressOf(bus, setup), folder() + entry(u"a1"_s, u"n"_s),
                                          std::chrono::milliseconds(timeoutMs));
     QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
-    if (exact)
-        QCOMPARE(outcome.description, description);
+    const platform::AgentFailure &failure = outcome.failure;
+    QTEST(failure.kind, "kind");
+    if (errorName.endsWith(u'*'))
+        QVERIFY2(failure.errorName.startsWith(errorName.chopped(1)), qPrintable(failure.errorName));
     else
-        QVERIFY2(outcome.description.contains(description), qPrintable(outcome.description));
+        QCOMPARE(failure.errorName, errorName);
+    if (mode == FakeAgentOptions::Mode::Error)
+        QCOMPARE(failure.errorMessage, errorMessage);
+    if (failure.kind == AgentFailureKind::NoAnswer)
+        QCOMPARE(failure.waited, std::chrono::milliseconds(timeoutMs));
     // A failed call is not tried again.
     QCOMPARE(testsupport::receivedLists(options.recordFile).size(), calls);
+}
+
+void TestQtDBusDownloadAgent::errorsHaveTheirKind_data() {
+    QTest::addColumn<QDBusError::ErrorType>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<AgentFailureKind>("kind");
+
+    using Kind = AgentFailureKind;
+    const auto row = [](QDBusError::ErrorType type, Kind kind) {
+        QTest::addRow("%s", QMetaEnum::fromType<QDBusError::ErrorType>().valueToKey(type))
+            << type << QDBusError::errorString(type) << kind;
+    };
+    row(QDBusError::ServiceUnknown, Kind::NotRunning);
+    row(QDBusError::NoReply, Kind::NoAnswer);
+    row(QDBusError::Timeout, Kind::NoAnswer);
+    row(QDBusError::TimedOut, Kind::NoAnswer);
+    row(QDBusError::Disconnected, Kind::BusLost);
+    row(QDBusError::AccessDenied, Kind::AccessDenied);
+    row(QDBusError::LimitsExceeded, Kind::ListTooLarge);
+    row(QDBusError::NoServer, Kind::NoBus);
+    row(QDBusError::UnknownMethod, Kind::NotUnderstood);
+    row(QDBusError::InvalidArgs, Kind::NotUnderstood);
+    row(QDBusError::Failed, Kind::AgentError);
+    row(QDBusError::NoMemory, Kind::BusError);
+    // Names that Qt has no type for.
+    const auto named = [](const char *rowName, const QString &name, Kind kind) {
+        QTest::newRow(rowName) << QDBusError::Other << name << kind;
+    };
+    named("no owner", u"org.freedesktop.DBus.Error.NameHasNoOwner"_s, Kind::NotRunning);
+    named("could not be started", u"org.freedesktop.DBus.Error.Spawn.ExecFailed"_s,
+          Kind::NotStartable);
+    named("not authenticated", u"org.freedesktop.DBus.Error.AuthFailed"_s, Kind::AccessDenied);
+    named("another error of the bus", u"org.freedesktop.DBus.Error.FileNotFound"_s, Kind::BusError);
+    named("the agent's own", u"com.example.Agent.DiskFull"_s, Kind::AgentError);
+}
+
+void TestQtDBusDownloadAgent::errorsHaveTheirKind() {
+    QFETCH(QDBusError::ErrorType, type);
+    QFETCH(QString, name);
+    QTEST(platform::agentFailureKindOf(type, name), "kind");
 }
 
 void TestQtDBusDownloadAgent::sendsNoListPastOneMessage_data() {
@@ -253,9 +322,9 @@ void TestQtDBusDownloadAgent::sendsNoListPastOneMessage() {
         return;
     }
     QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
-    QCOMPARE(outcome.description, u"链接列表过大（"_s + QString::number(size) +
-                                      u" 字节），超过一条 D-Bus 消息的上限（"_s +
-                                      QString::number(limit) + u" 字节），没有发送"_s);
+    QCOMPARE(outcome.failure.kind, AgentFailureKind::ListTooLarge);
+    QCOMPARE(outcome.failure.listSize, size);
+    QCOMPARE(outcome.failure.limit, limit);
     QCOMPARE(received, QStringList());
 }
 
@@ -274,7 +343,7 @@ void TestQtDBusDownloadAgent::usesTheSessionBusByDefault() {
     const AgentOutcome outcome =
         QtDBusDownloadAgentFactory(callTimeout).create()->downAllLink2(folder());
     qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
-    QCOMPARE(outcome.description, QString());
+    QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
     QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList{folder()});
 }
 
@@ -317,7 +386,6 @@ void TestQtDBusDownloadAgent::abandonEndsTheWait() {
     });
     const AgentOutcome outcome = agent->downAllLink2(folder());
     QCOMPARE(outcome.status, AgentOutcome::Status::Abandoned);
-    QCOMPARE(outcome.description, QString());
     QVERIFY2(!keptWaiting, "the call kept waiting after it was abandoned");
 }
 

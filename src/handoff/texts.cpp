@@ -1,0 +1,77 @@
+#include "handoff/texts.h"
+
+using namespace Qt::StringLiterals;
+using platform::AgentFailure;
+using platform::AgentFailureKind;
+
+namespace handoff::texts {
+
+namespace {
+
+QString inParentheses(const QString &detail) {
+    return detail.isEmpty() ? QString() : u"（"_s + detail + u"）"_s;
+}
+
+QString tooLargeText(const AgentFailure &failure) {
+    const QString size = QString::number(failure.listSize) + u" 字节"_s;
+    // The limit is known when this side refused to send; a bus with a lower
+    // one answers for itself.
+    if (failure.limit <= 0)
+        return u"链接列表过大（"_s + size + u"），会话总线拒绝传送"_s;
+    return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
+           QString::number(failure.limit) + u" 字节），没有发送"_s;
+}
+
+QString agentErrorText(const AgentFailure &failure) {
+    QString detail = failure.errorName;
+    if (!failure.errorMessage.isEmpty())
+        detail += (detail.isEmpty() ? QString() : u"："_s) + failure.errorMessage;
+    return u"下载代理报告了错误"_s + inParentheses(detail);
+}
+
+} // namespace
+
+QString resultLine(qint64 added, qint64 failures) {
+    return u"成功添加下载："_s + QString::number(added) + u"个  错误："_s +
+           QString::number(failures) + u"个"_s;
+}
+
+QString stoppedLine(qint64 done, qint64 count) {
+    return u"已取消：已查询"_s + QString::number(done) + u"个，共"_s + QString::number(count) +
+           u"个"_s;
+}
+
+QString agentFailureMessage(const AgentFailure &failure) {
+    return agentFailedBox + agentFailureReason(failure);
+}
+
+QString agentFailureReason(const AgentFailure &failure) {
+    switch (failure.kind) {
+    case AgentFailureKind::NotRunning:
+        return u"下载代理没有运行，也无法自动启动（可能没有安装）"_s;
+    case AgentFailureKind::NotStartable:
+        return u"系统无法启动下载代理"_s + inParentheses(failure.errorName);
+    case AgentFailureKind::NoAnswer:
+        return u"下载代理 "_s + QString::number(failure.waited.count() / 1000.0) +
+               u" 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s;
+    case AgentFailureKind::Left:
+        return u"下载代理没有回答就退出了"_s;
+    case AgentFailureKind::BusLost:
+        return u"调用中与会话总线的连接断开了"_s;
+    case AgentFailureKind::AccessDenied:
+        return u"会话总线不允许本程序调用下载代理"_s;
+    case AgentFailureKind::ListTooLarge:
+        return tooLargeText(failure);
+    case AgentFailureKind::NoBus:
+        return u"找不到会话总线，无法联系下载代理"_s + inParentheses(failure.errorName);
+    case AgentFailureKind::NotUnderstood:
+        return u"下载代理不接受这个调用，可能是版本不符"_s + inParentheses(failure.errorName);
+    case AgentFailureKind::AgentError:
+        return agentErrorText(failure);
+    case AgentFailureKind::BusError:
+        break;
+    }
+    return u"D-Bus 调用出错"_s + inParentheses(failure.errorName);
+}
+
+} // namespace handoff::texts

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "lookup/texts.h"
+#include "platform/download_agent.h"
+
+#include <QString>
+#include <QStringView>
+
+/// Every text of Add that the user sees, in one place.
+namespace handoff::texts {
+
+/// Add's boxes have the title of every other box.
+inline constexpr QStringView boxTitle = lookup::texts::boxTitle;
+/// The box of a hand-off that failed: this, then the reason.
+inline constexpr QStringView agentFailedBox = u"下载代理调用失败:";
+/// The result line: "成功添加下载：" added "个  错误：" failures "个".
+QString resultLine(qint64 added, qint64 failures);
+/// The result line of a batch stopped after `done` of `count` lookups.
+QString stoppedLine(qint64 done, qint64 count);
+
+/// The box of a hand-off that failed as `failure` says.
+QString agentFailureMessage(const platform::AgentFailure &failure);
+/// Why a hand-off failed, in one sentence, the technical detail in
+/// parentheses where it helps; an error of the agent's own is followed by
+/// its name and message.
+QString agentFailureReason(const platform::AgentFailure &failure);
+
+} // namespace handoff::texts

@@ -1,0 +1,10 @@
+#include "test_main.h"
+#include "tst_add_command.h"
+#include "tst_agent_texts.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    return runTests<AddCommandTest, AgentTextsTest>(argc, argv);
+}

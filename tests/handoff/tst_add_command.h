@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+/// The Add command over fakes of the window, the lookup, the progress, the
+/// agent and the boxes.
+class AddCommandTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void batch_data();
+    void batch();
+    void lineUsedUnchangedButEncodedInAddresses();
+    void runTwiceHandsTheSameListTwice();
+    void stop_data();
+    void stop();
+    void stopAskedBetweenLookups();
+    void agentFailureIsShown_data();
+    void agentFailureIsShown();
+    void leavesTheOtherControlsAlone();
+};

@@ -1,0 +1,63 @@
+#include "tst_agent_texts.h"
+
+#include "handoff/texts.h"
+#include "platform/dbus/qt_dbus_download_agent.h"
+
+#include <QMetaEnum>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using platform::AgentFailure;
+using platform::AgentFailureKind;
+
+namespace {
+
+bool isChinese(QChar c) {
+    return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
+}
+
+// The sentence without what the parentheses hold: the technical detail.
+QString outsideParentheses(QString sentence) {
+    static const QRegularExpression detail(u"（[^（）]*）"_s);
+    return sentence.remove(detail);
+}
+
+} // namespace
+
+void AgentTextsTest::everyFailureIsToldInChinese_data() {
+    QTest::addColumn<AgentFailureKind>("kind");
+    QTest::addColumn<QString>("errorName");
+
+    const QMetaEnum kinds = QMetaEnum::fromType<AgentFailureKind>();
+    for (int i = 0; i < kinds.keyCount(); ++i)
+        QTest::addRow("%s", kinds.key(i)) << AgentFailureKind(kinds.value(i)) << QString();
+    // Each of Qt's errors, by the name D-Bus gives it.
+    const QMetaEnum types = QMetaEnum::fromType<QDBusError::ErrorType>();
+    for (int i = 0; i < types.keyCount(); ++i) {
+        const auto type = QDBusError::ErrorType(types.value(i));
+        const QString name = QDBusError::errorString(type);
+        QTest::addRow("D-Bus %s", types.key(i)) << platform::agentFailureKindOf(type, name) << name;
+    }
+}
+
+// Every box begins "下载代理调用失败:" and says in Chinese what happened; the
+// English of D-Bus or the agent only ever follows in parentheses.
+void AgentTextsTest::everyFailureIsToldInChinese() {
+    QFETCH(AgentFailureKind, kind);
+    QFETCH(QString, errorName);
+    AgentFailure failure;
+    failure.kind = kind;
+    failure.errorName = errorName.isEmpty() ? u"org.example.Agent.Failed"_s : errorName;
+    failure.errorMessage = u"Something went wrong"_s;
+    failure.listSize = 200;
+    failure.limit = 100;
+    failure.waited = std::chrono::milliseconds(25000);
+
+    const QString reason = handoff::texts::agentFailureReason(failure);
+    QVERIFY(!reason.trimmed().isEmpty());
+    const QString words = outsideParentheses(reason);
+    QVERIFY2(std::any_of(words.begin(), words.end(), isChinese), qPrintable(reason));
+    QVERIFY2(!words.contains(failure.errorMessage), qPrintable(reason));
+    QCOMPARE(handoff::texts::agentFailureMessage(failure), u"下载代理调用失败:"_s + reason);
+}

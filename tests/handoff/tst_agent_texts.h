@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+/// The hand-off's words for every way the agent can fail: each kind the
+/// D-Bus layer reports, and each error of Qt's that it maps to one, has a
+/// sentence of its own in Chinese.
+class AgentTextsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyFailureIsToldInChinese_data();
+    void everyFailureIsToldInChinese();
+};
