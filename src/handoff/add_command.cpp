@@ -47,12 +47,23 @@ QString failureLine(const AddSettings &settings, const QString &line, const QStr
     return reason + u'：' + lookup::fileAddress(settings.pageRoot, line) + lineBreak;
 }
 
+// Hands the list over with the progress showing the wait, which the user
+// may stop: the call may have reached the agent by then, and the box says so.
+// A call abandoned as the program quits tells nothing.
 void handOver(const AddSeams &seams, const QString &links) {
     const auto agent = seams.agents.create();
+    bool stoppedWaiting = false;
+    seams.progress.handingOver([&] {
+        stoppedWaiting = true;
+        agent->abandon();
+    });
     const platform::AgentOutcome outcome = agent->downAllLink2(links);
+    seams.progress.end();
     if (outcome.isFailed())
         seams.messages.information(texts::boxTitle.toString(),
                                    texts::agentFailureMessage(outcome.failure));
+    else if (stoppedWaiting && outcome.status == platform::AgentOutcome::Status::Abandoned)
+        seams.messages.information(texts::boxTitle.toString(), texts::stoppedWaiting.toString());
 }
 
 } // namespace
@@ -97,10 +108,10 @@ void add(const AddSeams &seams, const AddSettings &settings) {
             break;
         }
     }
-    seams.progress.end();
     findcodes::downlinks = links;
 
     if (stopped) {
+        seams.progress.end();
         seams.view.setResultCaption(texts::stoppedLine(done, count));
         return;
     }

@@ -42,8 +42,9 @@ struct AddSeams {
 
 /// The Add command: looks up the first Text2 lines of Text1, lists the failures
 /// in Text3, shows the result line in Label2 and hands the link list to the
-/// download agent. A stop asked for through the progress ends the batch at
-/// once and hands nothing over.
+/// download agent, the progress showing the wait. A stop asked for through
+/// the progress during the lookups ends the batch at once and hands nothing
+/// over; during the hand-off it stops the wait for the agent's answer.
 void add(const AddSeams &seams, const AddSettings &settings);
 
 } // namespace handoff

@@ -13,6 +13,10 @@ namespace handoff::texts {
 inline constexpr QStringView boxTitle = lookup::texts::boxTitle;
 /// The box of a hand-off that failed: this, then the reason.
 inline constexpr QStringView agentFailedBox = u"下载代理调用失败:";
+/// The box after the user stopped waiting for the agent.
+inline constexpr QStringView stoppedWaiting = u"已停止等待下载代理的回答。链接列表可能已经交给了下"
+                                              u"载代理：请先在下载代理中查看，再决定是否重新添加。";
+
 /// The result line: "成功添加下载：" added "个  错误：" failures "个".
 QString resultLine(qint64 added, qint64 failures);
 /// The result line of a batch stopped after `done` of `count` lookups.

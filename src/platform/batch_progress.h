@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
-/// Shows how far a batch of lookups has come and lets the user stop it.
-/// Showing may be delayed (a short batch shows nothing); stopping ends the
-/// request in flight.
+/// Shows how far a batch of lookups has come, then the wait for the download
+/// agent, and lets the user stop either. Showing may be delayed (a short
+/// batch shows nothing); stopping ends the request in flight, or the wait.
 class BatchProgress {
 public:
     BatchProgress() = default;
@@ -20,6 +22,10 @@ public:
     virtual void lookingUp(qint64 number, const QString &code) = 0;
     /// Whether the user has asked to stop since the batch began.
     virtual bool stopRequested() const = 0;
+    /// The lookups are over and the link list goes to the download agent now.
+    /// A stop asked for from here on runs `stopWaiting`, until end(). A
+    /// progress that shows nothing of the hand-off need not override it.
+    virtual void handingOver(std::function<void()> /*stopWaiting*/) {}
     /// The batch has ended, finished or stopped; whatever was shown goes.
     virtual void end() = 0;
 };

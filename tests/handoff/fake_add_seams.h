@@ -38,10 +38,26 @@ public:
         events.append(QString::number(number) + u' ' + code);
     }
     bool stopRequested() const override { return stop; }
-    void end() override { events.append(QStringLiteral("end")); }
+    void handingOver(std::function<void()> stop) override {
+        events.append(QStringLiteral("handing over"));
+        stopWaiting = std::move(stop);
+    }
+    void end() override {
+        events.append(QStringLiteral("end"));
+        stopWaiting = {};
+    }
+
+    /// Presses "取消" as the user does.
+    void pressCancel() {
+        stop = true;
+        if (stopWaiting)
+            stopWaiting();
+    }
 
     QStringList events;
     bool stop = false;
+    /// What a stop does during the hand-off.
+    std::function<void()> stopWaiting;
 };
 
 /// An agent that records each list handed to it and answers as told.
@@ -55,6 +71,8 @@ public:
     mutable QStringList received;
     mutable int created = 0;
     platform::AgentOutcome answer = platform::AgentOutcome::delivered();
+    /// Runs while a call waits for the answer, as the user's input would.
+    std::function<void()> whileWaiting;
 
 private:
     class Handle final : public platform::DownloadAgent {
@@ -63,12 +81,15 @@ private:
             : m_agents(agents) {}
         platform::AgentOutcome downAllLink2(const QString &links) override {
             m_agents.received.append(links);
-            return m_agents.answer;
+            if (m_agents.whileWaiting)
+                m_agents.whileWaiting();
+            return m_abandoned ? platform::AgentOutcome::abandoned() : m_agents.answer;
         }
-        void abandon() override {}
+        void abandon() override { m_abandoned = true; }
 
     private:
         const FakeAgents &m_agents;
+        bool m_abandoned = false;
     };
 };
 

@@ -289,6 +289,37 @@ void AddCommandTest::agentFailureIsShown() {
     QCOMPARE(add.agents.received.size(), 1);
 }
 
+void AddCommandTest::handOffShowsTheWaitAndMayBeStopped_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("waited out") << false << QStringList();
+    // The list may have reached the agent: the box says so, and the run ends.
+    QTest::newRow("stopped by the user")
+        << true
+        << QStringList{u"提示|已停止等待下载代理的回答。链接列表可能已经交给了下载代理："
+                       u"请先在下载代理中查看，再决定是否重新添加。"_s};
+}
+
+void AddCommandTest::handOffShowsTheWaitAndMayBeStopped() {
+    QFETCH(bool, stopped);
+    AddRun add(u"aaaaaaa1"_s, u"1"_s, {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)}});
+    QStringList seenWhileWaiting;
+    add.agents.whileWaiting = [&] {
+        seenWhileWaiting = add.progress.events;
+        if (stopped)
+            add.progress.pressCancel();
+    };
+    add.run();
+
+    // The progress shows the wait until the call has returned.
+    QCOMPARE(seenWhileWaiting, QStringList({u"begin 1"_s, u"1 aaaaaaa1"_s, u"handing over"_s}));
+    QCOMPARE(add.progress.events.last(), u"end"_s);
+    QTEST(add.messages.shown, "boxes");
+    QCOMPARE(add.agents.received.size(), 1);
+    QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：0个"_s);
+}
+
 void AddCommandTest::leavesTheOtherControlsAlone() {
     AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s);
     add.view.setCommand2Enabled(true);
@@ -300,6 +331,6 @@ void AddCommandTest::leavesTheOtherControlsAlone() {
     QVERIFY(!calls.contains(u"setAddEnabled"_s));
     QCOMPARE(add.view.argumentsOf(u"setFailureText"_s), QStringList{QString()});
     QCOMPARE(add.view.argumentsOf(u"setResultCaption"_s).size(), 1);
-    QCOMPARE(add.progress.events,
-             QStringList({u"begin 2"_s, u"1 aaaaaaa1"_s, u"2 bbbbbbb2"_s, u"end"_s}));
+    QCOMPARE(add.progress.events, QStringList({u"begin 2"_s, u"1 aaaaaaa1"_s, u"2 bbbbbbb2"_s,
+                                               u"handing over"_s, u"end"_s}));
 }

@@ -17,5 +17,7 @@ private Q_SLOTS:
     void stopAskedBetweenLookups();
     void agentFailureIsShown_data();
     void agentFailureIsShown();
+    void handOffShowsTheWaitAndMayBeStopped_data();
+    void handOffShowsTheWaitAndMayBeStopped();
     void leavesTheOtherControlsAlone();
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -181,6 +182,64 @@ void TestRunningAdd::progressShowsTheLookupAndCancelEndsTheRun() {
     QVERIFY(!window.dialog().isVisible());
     QVERIFY(window.form.command2()->isEnabled());
     QVERIFY(!window.wiring->isBusy());
+}
+
+void TestRunningAdd::handOffShowsTheWaitAndCancelStopsIt_data() {
+    QTest::addColumn<QStringList>("kinds");
+    QTest::newRow("after a quick batch") << QStringList{u"name"_s, u"name"_s, u"banned"_s};
+    // The dialog is up already and goes on to the wait.
+    QTest::newRow("after a slow batch") << QStringList{u"slow"_s, u"name"_s, u"banned"_s};
+}
+
+void TestRunningAdd::handOffShowsTheWaitAndCancelStopsIt() {
+    QFETCH(QStringList, kinds);
+    FakeAgentOptions agent;
+    agent.mode = FakeAgentOptions::Mode::Silent;
+    Rig rig;
+    QVERIFY(startRig(rig, kinds, agent));
+    RealWindow &window = *rig.window;
+
+    QString status;
+    QString button;
+    bool barBusy = false;
+    WhenReady whenWaiting(
+        [&] {
+            return progressIsUp(window) && !rig.receivedLists().isEmpty() &&
+                   window.dialog().statusLabel()->text() != u"正在查询 3/3"_s;
+        },
+        [&] {
+            status = window.dialog().statusLabel()->text();
+            button = window.dialog().cancelButton()->text();
+            barBusy = window.dialog().findChild<QProgressBar *>()->maximum() == 0;
+            cancel(window, u"button"_s);
+        });
+    window.clickAdd();
+
+    QVERIFY(whenWaiting.done());
+    QCOMPARE(status, u"正在交给下载代理…"_s);
+    QCOMPARE(button, u"取消"_s);
+    QVERIFY(barBusy);
+    // The run ends at once, long before the agent's time-out; the list may be
+    // with the agent, and the box says so.
+    QCOMPARE(window.messages.shown,
+             QStringList{u"提示|已停止等待下载代理的回答。链接列表可能已经交给了下载代理："
+                         u"请先在下载代理中查看，再决定是否重新添加。"_s});
+    QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：1个"_s);
+    QCOMPARE(rig.receivedLists().size(), 1);
+    QVERIFY(!window.dialog().isVisible());
+    QVERIFY(!window.wiring->isBusy());
+
+    // The window takes the next command at once, and its lookups show as lookups.
+    serve(rig, {u"slow"_s, u"name"_s, u"name"_s});
+    QString nextStatus;
+    WhenReady whenUpAgain([&] { return progressIsUp(window); },
+                          [&] {
+                              nextStatus = window.dialog().statusLabel()->text();
+                              cancel(window, u"button"_s);
+                          });
+    window.clickAdd();
+    QCOMPARE(nextStatus, u"正在查询 1/3"_s);
+    QCOMPARE(window.form.label2()->text(), u"已取消：已查询0个，共3个"_s);
 }
 
 void TestRunningAdd::inputDuringARunIsDropped_data() {

@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-/// A long Add on the real window: the progress dialog, "取消", input dropped
+/// A long Add on the real window: the progress dialog, "取消", the wait for
+/// the agent, input dropped
 /// while it runs, boxes over the dialog, and a window that works afterwards,
 /// for the mouse and for assistive technology.
 class TestRunningAdd : public QObject {
@@ -11,6 +12,8 @@ class TestRunningAdd : public QObject {
 private Q_SLOTS:
     void progressShowsTheLookupAndCancelEndsTheRun_data();
     void progressShowsTheLookupAndCancelEndsTheRun();
+    void handOffShowsTheWaitAndCancelStopsIt_data();
+    void handOffShowsTheWaitAndCancelStopsIt();
     void inputDuringARunIsDropped_data();
     void inputDuringARunIsDropped();
     void accessiblePressDuringARunIsIgnored_data();

@@ -1,5 +1,7 @@
 #include "platform/widgets/qt_batch_progress.h"
 
+#include "platform/widgets/texts.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,17 +22,13 @@ namespace {
 constexpr int codeWidth = 200;
 constexpr int barSteps = 1000;
 
-QString statusText(qint64 number, qint64 count) {
-    return u"正在查询 "_s + QString::number(number) + u'/' + QString::number(count);
-}
-
 } // namespace
 
 BatchProgressDialog::BatchProgressDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(u"BatchProgress"_s);
-    setWindowTitle(u"添加"_s);
+    setWindowTitle(texts::progressTitle.toString());
     setWindowModality(Qt::WindowModal);
 
     m_status = new QLabel(this);
@@ -44,7 +42,7 @@ BatchProgressDialog::BatchProgressDialog(QWidget *parent)
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, barSteps);
     m_bar->setTextVisible(false);
-    m_cancel = new QPushButton(u"取消"_s, this);
+    m_cancel = new QPushButton(texts::cancel.toString(), this);
     m_cancel->setObjectName(u"Cancel"_s);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -62,13 +60,22 @@ BatchProgressDialog::BatchProgressDialog(QWidget *parent)
 }
 
 void BatchProgressDialog::showLookup(qint64 number, qint64 count, const QString &code) {
-    m_status->setText(statusText(number, count));
+    m_status->setText(texts::lookingUp(number, count));
     const QString oneLine = QString(code).replace(u'\n', u' ').replace(u'\r', u' ');
     m_code->setText(m_code->fontMetrics().elidedText(oneLine, Qt::ElideMiddle, codeWidth));
     m_code->setToolTip(code);
     // The bar shows the lookups finished so far.
     const qint64 done = std::max<qint64>(number - 1, 0);
+    m_bar->setRange(0, barSteps);
     m_bar->setValue(count > 0 ? static_cast<int>(done * barSteps / count) : 0);
+}
+
+void BatchProgressDialog::showHandingOver() {
+    m_status->setText(texts::handingOver.toString());
+    m_code->clear();
+    m_code->setToolTip({});
+    // No telling how long the agent takes: the bar shows that it waits.
+    m_bar->setRange(0, 0);
 }
 
 QtBatchProgress::QtBatchProgress(QWidget *parent, std::function<void()> stopInFlight)
@@ -96,7 +103,16 @@ void QtBatchProgress::lookingUp(qint64 number, const QString &code) {
         showWhenFree();
 }
 
+void QtBatchProgress::handingOver(std::function<void()> stopWaiting) {
+    m_stopWaiting = std::move(stopWaiting);
+    m_dialog.showHandingOver();
+    // Shown already, it stays; else from the delay into the hand-off on.
+    if (!m_dialog.isVisible())
+        m_delay.start();
+}
+
 void QtBatchProgress::end() {
+    m_stopWaiting = {};
     m_running = false;
     m_due = false;
     m_delay.stop();
@@ -107,7 +123,9 @@ void QtBatchProgress::requestStop() {
     if (!m_running || m_stopRequested)
         return;
     m_stopRequested = true;
-    if (m_stopInFlight)
+    if (m_stopWaiting)
+        m_stopWaiting();
+    else if (m_stopInFlight)
         m_stopInFlight();
 }
 

@@ -15,7 +15,8 @@ class QPushButton;
 namespace platform {
 
 /// The dialog that shows a running batch: "正在查询 k/n", the code in flight,
-/// a bar and the "取消" button. It stays out of the way of short batches.
+/// a bar and the "取消" button; then the wait for the download agent. It
+/// stays out of the way of short batches and quick hand-offs.
 class BatchProgressDialog final : public QDialog {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
 
     /// Shows lookup `number` of `count`, of `code`.
     void showLookup(qint64 number, qint64 count, const QString &code);
+    /// Shows the wait for the download agent.
+    void showHandingOver();
 
     /// The "正在查询 k/n" line.
     QLabel *statusLabel() const { return m_status; }
@@ -41,8 +44,9 @@ private:
 };
 
 /// BatchProgress as a modal dialog over the window, shown from a delay into
-/// the batch on; "取消", Escape or closing the dialog asks for a stop and
-/// ends the request in flight through `stopInFlight`.
+/// the batch, or into the hand-off, on; "取消", Escape or closing the dialog
+/// asks for a stop and ends the request in flight through `stopInFlight`,
+/// or the wait for the agent.
 class QtBatchProgress final : public BatchProgress {
 public:
     /// The delay before the dialog shows.
@@ -55,6 +59,7 @@ public:
     void begin(qint64 count) override;
     void lookingUp(qint64 number, const QString &code) override;
     bool stopRequested() const override { return m_stopRequested; }
+    void handingOver(std::function<void()> stopWaiting) override;
     void end() override;
 
     /// The dialog, shown or not; for looking at it.
@@ -67,6 +72,8 @@ private:
     BatchProgressDialog m_dialog;
     QTimer m_delay;
     std::function<void()> m_stopInFlight;
+    /// Set during the hand-off: what a stop does then.
+    std::function<void()> m_stopWaiting;
     qint64 m_count = 0;
     bool m_running = false;
     bool m_due = false;
