@@ -1,11 +1,16 @@
-// Takes the documentation's pictures of a running and a finished Add, on a
-// real display (scripts/screenshot runs it under Xvfb):
-//   pindrel_whole_flow_screenshots progress|failures <output.png>
+// Takes the documentation's pictures of a running and a finished Add, and of
+// the boxes that tell what went wrong, on a real display (scripts/screenshot
+// runs it under Xvfb):
+//   pindrel_whole_flow_screenshots <run> <output.png>
+// where run is progress, failures, box-bomb, box-agent-absent,
+// box-agent-wait or box-agent-stopped.
 
 #include "real_window.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +32,31 @@ bool save(const QRect &area, const QString &output) {
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
                                                                       area.width(), area.height());
     return shot.save(output);
+}
+
+// The windows as they draw themselves, each at its place on the screen, the
+// space between them left transparent.
+bool saveDrawn(const QList<QWidget *> &windows, const QString &output) {
+    QTest::qWait(300); // let the last changes paint
+    QRect area;
+    for (const QWidget *window : windows)
+        area |= window->frameGeometry();
+    QPixmap shot(area.size());
+    shot.fill(Qt::transparent);
+    QPainter painter(&shot);
+    for (QWidget *window : windows)
+        painter.drawPixmap(window->frameGeometry().topLeft() - area.topLeft(), window->grab());
+    painter.end();
+    return shot.save(output);
+}
+
+// Saves the window with `dialog` moved below it, so that neither hides a line
+// of the other.
+bool saveBelow(RealWindow &window, QWidget *dialog, const QString &output) {
+    const QRect form = window.form.frameGeometry();
+    dialog->move(form.x() + (form.width() - dialog->frameGeometry().width()) / 2,
+                 form.bottom() + 9);
+    return saveDrawn({&window.form, dialog}, output);
 }
 
 // A batch stalled at its fourth code, with the dialog up.
@@ -71,19 +101,96 @@ bool failures(Rig &rig, const QString &output) {
     return save(window.form.frameGeometry(), output);
 }
 
+QMessageBox *openBox() {
+    return qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+}
+
+// Saves the window with the box of a run of Add, then closes the box, so
+// that the run ends.
+bool boxOver(RealWindow &window, const QString &output) {
+    window.messages.showBoxes = true;
+    bool saved = false;
+    WhenReady whenBox([] { return openBox() != nullptr; },
+                      [&] {
+                          QMessageBox *box = openBox();
+                          saved = saveBelow(window, box, output);
+                          box->button(QMessageBox::Ok)->click();
+                      });
+    window.clickAdd();
+    return saved;
+}
+
+// One code whose page is a decompression bomb.
+bool bomb(Rig &rig, const QString &output) {
+    rig.server.serve("/file/abc1234", FixtureReply::gzipBomb(256 * 1024 * 1024));
+    rig.window->setCodes({u"abc1234"_s});
+    return boxOver(*rig.window, output);
+}
+
+// One code that resolves, and no agent on the bus.
+bool agentAbsent(Rig &rig, const QString &output) {
+    rig.server.serve("/file/abc1234", FixtureReply::page(pages::named(u"第01集.mkv"_s)));
+    rig.window->setCodes({u"abc1234"_s});
+    return boxOver(*rig.window, output);
+}
+
+// An agent that never answers: the dialog during the wait, or the box after
+// "取消" ended it.
+bool agentWait(Rig &rig, const QString &output, bool stopped) {
+    rig.server.serve("/file/abc1234", FixtureReply::page(pages::named(u"第01集.mkv"_s)));
+    RealWindow &window = *rig.window;
+    window.setCodes({u"abc1234"_s});
+    bool saved = false;
+    WhenReady whenWaiting([&] { return progressIsUp(window) && !rig.receivedLists().isEmpty(); },
+                          [&] {
+                              if (!stopped)
+                                  saved = saveBelow(window, &window.dialog(), output);
+                              window.dialog().cancelButton()->click();
+                          });
+    if (!stopped) {
+        window.clickAdd();
+        return saved;
+    }
+    return boxOver(window, output);
+}
+
+// The agent the run needs: none, one that never answers, or one that takes the list.
+std::optional<testsupport::FakeAgentOptions> agentFor(const QString &run) {
+    if (run == u"box-agent-absent")
+        return std::nullopt;
+    testsupport::FakeAgentOptions agent;
+    if (run == u"box-agent-wait" || run == u"box-agent-stopped")
+        agent.mode = testsupport::FakeAgentOptions::Mode::Silent;
+    return agent;
+}
+
+bool take(Rig &rig, const QString &run, const QString &output) {
+    if (run == u"progress")
+        return progress(rig, output);
+    if (run == u"failures")
+        return failures(rig, output);
+    if (run == u"box-bomb")
+        return bomb(rig, output);
+    if (run == u"box-agent-absent")
+        return agentAbsent(rig, output);
+    if (run == u"box-agent-wait" || run == u"box-agent-stopped")
+        return agentWait(rig, output, run == u"box-agent-stopped");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fputs("usage: pindrel_whole_flow_screenshots progress|failures <output.png>\n",
-                   stderr);
+        std::fputs("usage: pindrel_whole_flow_screenshots <run> <output.png>\n", stderr);
         return 2;
     }
     Rig rig;
     QString error;
-    if (!rig.start(testsupport::FakeAgentOptions{}, &error)) {
+    const QString run = arguments.at(1);
+    if (!rig.start(agentFor(run), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -91,8 +198,7 @@ int main(int argc, char **argv) {
         std::fputs("the window did not appear\n", stderr);
         return 1;
     }
-    const bool saved = arguments.at(1) == u"progress" ? progress(rig, arguments.at(2))
-                                                      : failures(rig, arguments.at(2));
+    const bool saved = take(rig, run, arguments.at(2));
     if (!saved)
         std::fputs("no picture was taken\n", stderr);
     return saved ? 0 : 1;
