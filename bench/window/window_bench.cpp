@@ -2,8 +2,9 @@
 // 1, 10 and 100 MB (as UTF-8), one paragraph and one unbroken line of 1 and
 // 10 MB, and a million different codes. Each repetition first times the floor,
 // a plain QPlainTextEdit of Text1's size taking the same text, then Paste and
-// Filter clicked on a fresh window, each with the repaint it causes; the
-// ratios to the floor are printed beside them. The 100 MB case also reports
+// Filter clicked on a fresh window, each with the repaint it causes, then
+// Ctrl+Z bringing the paste back; the ratios to the floor are printed beside
+// them. The 100 MB case also reports
 // the memory that Paste and Filter add to the process at their peak.
 //
 // A plain box lays a long line out at a cost that grows with the square of
@@ -83,6 +84,12 @@ void doubleClick(QPlainTextEdit *box) {
                        box->viewport()->mapTo(window, QPoint(10, 10)));
 }
 
+// Ctrl+Z as the user presses it; the box's menu undoes in place, which on a
+// long line costs the layout of the whole line.
+void pressUndo(QPlainTextEdit *box) {
+    QTest::keySequence(box, QKeySequence::Undo);
+}
+
 struct Shape {
     QString (*make)(qsizetype megabytes);
     bool hasFloor = true;
@@ -115,7 +122,7 @@ const QString &textOf(const Shape &shape, qsizetype megabytes) {
 
 void pasteAndFilter(benchmark::State &state, Shape shape) {
     const QString &text = textOf(shape, state.range(0));
-    double floorMs = 0, pasteMs = 0, filterMs = 0, pasteMiB = 0, filterMiB = 0;
+    double floorMs = 0, pasteMs = 0, filterMs = 0, undoMs = 0, pasteMiB = 0, filterMiB = 0;
     QString count;
     for (auto _ : state) {
         floorMs = shape.hasFloor ? floorMilliseconds(text) : 0;
@@ -136,11 +143,14 @@ void pasteAndFilter(benchmark::State &state, Shape shape) {
         }
         state.SetIterationTime((pasteMs + filterMs) / 1000);
         count = window.form.text2()->text();
+        // Ctrl+Z after Filter brings the paste back.
+        undoMs = millisecondsOf([&] { pressUndo(window.form.text1()); });
         QGuiApplication::clipboard()->clear();
     }
     state.counters["floor_ms"] = floorMs;
     state.counters["paste_ms"] = pasteMs;
     state.counters["filter_ms"] = filterMs;
+    state.counters["undo_ms"] = undoMs;
     if (shape.hasFloor) {
         state.counters["paste_x"] = pasteMs / floorMs;
         state.counters["filter_x"] = filterMs / floorMs;
@@ -154,16 +164,18 @@ void pasteAndFilter(benchmark::State &state, Shape shape) {
     state.counters["MB"] = double(pastegen::utf8Size(text)) / double(kMegabyte);
 }
 
-// The double-click and Add on a long line too: the double-click empties a
-// pasted line; Add runs over the list that Filter made of it.
+// The double-click, Ctrl+Z and Add on a long line too: the double-click
+// empties a pasted line and Ctrl+Z brings it back; Add runs over the list
+// that Filter made of it.
 void everyCommandOnALine(benchmark::State &state, Shape shape) {
     const QString &text = textOf(shape, state.range(0));
-    double pasteMs = 0, clearMs = 0, filterMs = 0, addMs = 0;
+    double pasteMs = 0, clearMs = 0, undoMs = 0, filterMs = 0, addMs = 0;
     for (auto _ : state) {
         Window window;
         QGuiApplication::clipboard()->setText(text);
         pasteMs = millisecondsOf([&] { window.form.command3()->click(); });
         clearMs = millisecondsOf([&] { doubleClick(window.form.text1()); });
+        undoMs = millisecondsOf([&] { pressUndo(window.form.text1()); });
         window.form.command3()->click();
         filterMs = millisecondsOf([&] { window.form.command1()->click(); });
         addMs = millisecondsOf([&] { window.form.command2()->click(); });
@@ -172,6 +184,7 @@ void everyCommandOnALine(benchmark::State &state, Shape shape) {
     }
     state.counters["paste_ms"] = pasteMs;
     state.counters["clear_ms"] = clearMs;
+    state.counters["undo_ms"] = undoMs;
     state.counters["filter_ms"] = filterMs;
     state.counters["add_ms"] = addMs;
 }

@@ -1,6 +1,7 @@
 #include "main_window/form1_view.h"
 
 #include "main_window/form1.h"
+#include "main_window/undoable_replacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,8 +73,9 @@ void Form1View::readInputText(const std::function<void(QStringView piece)> &visi
 
 void Form1View::setInputText(const QString &text) {
     // The document makes one paragraph break of each CR LF, lone CR, lone LF
-    // and U+2029; one call lays the whole text out once.
-    m_form.text1()->setPlainText(text);
+    // and U+2029. Ctrl+Z brings back what the box held: a paste or a
+    // double-click by mistake loses nothing.
+    main_window::replaceUndoably(*m_form.text1(), text);
 }
 
 QString Form1View::countText() const {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +46,13 @@ void doubleClick(QPlainTextEdit *box, QPoint where) {
                        box->viewport()->mapTo(window, where));
 }
 
+// Chinese text as an input method hands it to the box: one commit string.
+void typeChinese(QPlainTextEdit *box, const QString &text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
+}
+
 void runAction(Window &window, const QString &action) {
     Form1 &form = window.form;
     if (action == u"paste")
@@ -53,7 +61,11 @@ void runAction(Window &window, const QString &action) {
         QTest::mouseClick(form.command1(), Qt::LeftButton);
     else if (action == u"clear")
         doubleClick(form.text1(), {10, 10});
-    else if (action == u"type") {
+    else if (action == u"append") {
+        form.text1()->setFocus();
+        QTest::keyClick(form.text1(), Qt::Key_End, Qt::ControlModifier);
+        typeChinese(form.text1(), u" 补充"_s);
+    } else if (action == u"type") {
         // Typed at the end and taken back, so only the keys could change the state.
         form.text1()->setFocus();
         QTest::keyClick(form.text1(), Qt::Key_End, Qt::ControlModifier);
@@ -350,4 +362,66 @@ void TestForm1::singleClickKeepsTheText() {
     window.form.text1()->setPlainText(u"abcdefgh"_s);
     QTest::mouseClick(window.form.text1()->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
     QCOMPARE(window.form.text1()->toPlainText(), u"abcdefgh"_s);
+}
+
+void TestForm1::undoBringsBackWhatACommandReplaced_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("undos");
+    QTest::addColumn<QString>("restored");
+    QTest::addColumn<QString>("redone");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<bool>("addEnabled");
+
+    // The user has typed `typed`, and the clipboard holds `pasted`.
+    const QString typed = u"我的笔记：下载"_s;
+    const QString pasted = u"分享 abcdefgi 。\n第二行"_s;
+    QTest::newRow("paste over typed text")
+        << QStringList{u"paste"_s} << 1 << typed << pasted << QString() << false;
+    QTest::newRow("Filter finding nothing")
+        << QStringList{u"filter"_s} << 1 << typed << QString() << u"0"_s << false;
+    QTest::newRow("Filter") << QStringList{u"paste"_s, u"filter"_s} << 1 << pasted << u"abcdefgi"_s
+                            << u"1"_s << true;
+    QTest::newRow("double-click after a Filter")
+        << QStringList{u"paste"_s, u"filter"_s, u"clear"_s} << 1 << u"abcdefgi"_s << QString()
+        << u"1"_s << true;
+    QTest::newRow("typing after a paste is taken back first")
+        << QStringList{u"paste"_s, u"append"_s} << 2 << typed << pasted << QString() << false;
+    // The box keeps the text of one replacement, not every one of a session.
+    QTest::newRow("only the last replacement comes back")
+        << QStringList{u"paste"_s, u"filter"_s, u"clear"_s} << 3 << u"abcdefgi"_s << QString()
+        << u"1"_s << true;
+}
+
+void TestForm1::undoBringsBackWhatACommandReplaced() {
+    QFETCH(QStringList, actions);
+    QFETCH(int, undos);
+    QFETCH(QString, restored);
+    QFETCH(QString, redone);
+    QFETCH(QString, text2);
+    QFETCH(bool, addEnabled);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QPlainTextEdit *box = window.form.text1();
+    typeChinese(box, u"我的笔记：下载"_s);
+    QGuiApplication::clipboard()->setText(u"分享 abcdefgi 。\n第二行"_s);
+    for (const QString &action : actions)
+        runAction(window, action);
+
+    // Ctrl+Z as the user presses it, back in the box.
+    box->setFocus();
+    for (int i = 0; i < undos; ++i)
+        QTest::keySequence(box, QKeySequence::Undo);
+    QCOMPARE(box->toPlainText(), restored);
+    // Shown from its start, as after a paste.
+    QCOMPARE(box->textCursor().position(), 0);
+    // Undoing is editing the box: nothing else changes.
+    QCOMPARE(window.form.text2()->text(), text2);
+    QCOMPARE(window.form.command2()->isEnabled(), addEnabled);
+    QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
+    QCOMPARE(window.messages.calls, 0);
+
+    QTest::keySequence(box, QKeySequence::Redo);
+    QCOMPARE(box->toPlainText(), redone);
+    QCOMPARE(window.form.command2()->isEnabled(), addEnabled);
 }

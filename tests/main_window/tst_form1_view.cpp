@@ -2,6 +2,7 @@
 
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
+#include "main_window/long_line_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,40 @@ void TestForm1View::typedLinesReadAsCrLf() {
     QTest::keyClick(form.text1(), Qt::Key_Return);
     QTest::keyClicks(form.text1(), u"abcdefgi"_s);
     QCOMPARE(view.inputText(), u"abcdefgh\r\nabcdefgi"_s);
+}
+
+void TestForm1View::undoBringsBackEveryCharacter_data() {
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("mixed breaks") << u"a\r\n\rb\n\u2029c\r\n"_s;
+    QTest::newRow("odd characters")
+        << QString::fromUtf16(u"\u2028\u00A0\u3000\t\0\U0001F4C1 \U00020BB7", 10);
+    QTest::newRow("lone surrogate") << loneSurrogateText();
+    QTest::newRow("only breaks") << u"\r\n\r\n"_s;
+    QTest::newRow("empty") << QString();
+    // Laid out as far as it is shown, before and after the undo.
+    QTest::newRow("line longer than the long-line limit")
+        << QString(3 * main_window::LongLineLayout::kLongLine, u'字');
+}
+
+void TestForm1View::undoBringsBackEveryCharacter() {
+    QFETCH(QString, before);
+
+    Form1 form;
+    form.show();
+    Form1View view(form);
+    view.setInputText(before);
+    const QString read = view.inputText();
+    const QString codes = u"abcdefgh\r\nabcdefgi"_s;
+    view.setInputText(codes);
+    QPlainTextEdit *box = form.text1();
+    // Back and forth twice: each swap keeps both texts whole.
+    for (int round = 0; round < 2; ++round) {
+        box->undo();
+        QCOMPARE(view.inputText(), read);
+        box->redo();
+        QCOMPARE(view.inputText(), codes);
+    }
 }
 
 void TestForm1View::appendAddsToTheFailureBox_data() {

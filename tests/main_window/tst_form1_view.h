@@ -11,6 +11,8 @@ private Q_SLOTS:
     void boxTextsRoundTrip_data();
     void boxTextsRoundTrip();
     void typedLinesReadAsCrLf();
+    void undoBringsBackEveryCharacter_data();
+    void undoBringsBackEveryCharacter();
     void appendAddsToTheFailureBox_data();
     void appendAddsToTheFailureBox();
     void countCaptionAndAddStatePassThrough();
