@@ -12,12 +12,14 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -309,13 +311,33 @@ void TestForm1::pasteTakesTheClipboardTextUnchanged() {
     QCOMPARE(window.form.text1()->toPlainText(), shown);
 }
 
-void TestForm1::pasteOfAPictureEmptiesTheInput() {
+void TestForm1::pasteOfNoTextEmptiesTheInput_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QList<QUrl>>("files");
+
+    QTest::newRow("a picture") << true << QList<QUrl>{};
+    // Not their addresses as text.
+    QTest::newRow("files") << false
+                           << QList<QUrl>{QUrl(u"file:///tmp/a.txt"_s), QUrl(u"file:///tmp/b"_s)};
+    QTest::newRow("nothing") << false << QList<QUrl>{};
+}
+
+void TestForm1::pasteOfNoTextEmptiesTheInput() {
+    QFETCH(bool, picture);
+    QFETCH(QList<QUrl>, files);
+
     Window window;
     window.form.text1()->setPlainText(u"旧文本"_s);
     window.form.command2()->setEnabled(true);
-    QImage picture(4, 4, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QGuiApplication::clipboard()->setImage(picture);
+    auto *content = new QMimeData;
+    if (picture) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        content->setImageData(image);
+    }
+    if (!files.isEmpty())
+        content->setUrls(files);
+    QGuiApplication::clipboard()->setMimeData(content);
     QTest::mouseClick(window.form.command3(), Qt::LeftButton);
     QCOMPARE(window.form.text1()->toPlainText(), QString());
     QVERIFY(!window.form.command2()->isEnabled());

@@ -23,7 +23,8 @@ private Q_SLOTS:
     void addButtonFollowsItsStateTable();
     void pasteTakesTheClipboardTextUnchanged_data();
     void pasteTakesTheClipboardTextUnchanged();
-    void pasteOfAPictureEmptiesTheInput();
+    void pasteOfNoTextEmptiesTheInput_data();
+    void pasteOfNoTextEmptiesTheInput();
     void doubleClickClearsWithoutSelecting_data();
     void doubleClickClearsWithoutSelecting();
     void singleClickKeepsTheText();
