@@ -1,13 +1,20 @@
 #include "platform/widgets/qt_clipboard.h"
 
+#include "platform/x11/xcb_clipboard_owner.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 namespace {
+
+// Everything Paste may wait for another program, however many requests the
+// clipboard's owner makes it take.
+constexpr std::chrono::milliseconds kReadBound{4000};
 
 // Only text is text: a file list or a picture gives empty text. (hasText()
 // counts a file list as text.)
@@ -27,6 +34,14 @@ std::optional<QString> QtClipboard::text() {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr)
         return std::nullopt;
+    // Qt's X11 clipboard waits up to 5 s for each of its requests and turns a
+    // file list into text, so another program's clipboard is asked directly.
+    // The window's own clipboard stays with Qt: this thread would otherwise
+    // wait on itself.
+    if (QGuiApplication::platformName() == u"xcb" && !clipboard->ownsClipboard()) {
+        if (const auto owner = XcbClipboardOwner::open(QDeadlineTimer(kReadBound)))
+            return readSelectionText(*owner);
+    }
     return plainTextOf(clipboard->mimeData(QClipboard::Clipboard));
 }
 

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-/// The application's clipboard through QGuiApplication::clipboard().
+/// The system clipboard: on X11 read directly from its owner within a bound,
+/// elsewhere (and for the window's own clipboard) through QClipboard.
 class QtClipboard final : public Clipboard {
 public:
     std::optional<QString> text() override;

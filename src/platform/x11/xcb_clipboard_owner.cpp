@@ -1,0 +1,42 @@
+#include "platform/x11/xcb_clipboard_owner.h"
+
+#include "platform/x11/xcb_session.h"
+
+#include <cstring>
+
+namespace platform {
+
+std::unique_ptr<XcbClipboardOwner> XcbClipboardOwner::open(QDeadlineTimer deadline) {
+    auto session = XcbSession::connect(deadline);
+    if (!session)
+        return nullptr;
+    return std::unique_ptr<XcbClipboardOwner>(new XcbClipboardOwner(std::move(session)));
+}
+
+XcbClipboardOwner::XcbClipboardOwner(std::unique_ptr<XcbSession> session)
+    : m_session(std::move(session)) {}
+
+XcbClipboardOwner::~XcbClipboardOwner() = default;
+
+SelectionAnswer XcbClipboardOwner::targets(QList<QByteArray> &names) {
+    if (m_session->clipboardOwner() == 0)
+        return SelectionAnswer::NoOwner;
+    QByteArray data;
+    XcbSession::Atom type = 0;
+    const SelectionAnswer answer = m_session->convert(m_session->atom("TARGETS"), data, type);
+    if (answer != SelectionAnswer::Given)
+        return answer;
+    // A list of 32-bit atoms.
+    QList<XcbSession::Atom> atoms(data.size() / qsizetype(sizeof(XcbSession::Atom)));
+    std::memcpy(atoms.data(), data.constData(), size_t(atoms.size()) * sizeof(XcbSession::Atom));
+    atoms.removeAll(0);
+    names = m_session->namesOf(atoms);
+    return SelectionAnswer::Given;
+}
+
+SelectionAnswer XcbClipboardOwner::convert(const QByteArray &target, QByteArray &data) {
+    XcbSession::Atom type = 0;
+    return m_session->convert(m_session->atom(target), data, type);
+}
+
+} // namespace platform
