@@ -85,6 +85,10 @@ std::unique_ptr<XcbSession> XcbSession::connect(QDeadlineTimer deadline) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
+    if (screens.rem <= 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
     const xcb_window_t window = xcb_generate_id(connection);
     // Property changes tell when an INCR owner has put the next piece.
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
