@@ -71,6 +71,12 @@ public:
     }
 
     void replace(const QString &text) {
+        // The document counts one more character: its last paragraph's end.
+        if (m_box.document()->characterCount() - 1 > kLongestKeptText) {
+            // Emptying the history drops the step, if any, and its text too.
+            m_box.setPlainText(text);
+            return;
+        }
         QString replaced = m_box.document()->toRawText();
         // setPlainText empties the history and lets go of every text it
         // kept; the one step added afterwards is all that Ctrl+Z then finds.

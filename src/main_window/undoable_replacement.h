@@ -11,6 +11,14 @@ namespace main_window {
 /// the last replacement can be taken back: the history before it, and the
 /// text it kept for earlier steps, are dropped, so that the box keeps one
 /// replaced text at most rather than every paste of a session.
+///
+/// A replaced text longer than kLongestKeptText characters is not kept: the
+/// history is emptied instead. Text that long was pasted, not typed, and
+/// keeping it would hold a second copy of a huge paste after Filter.
 void replaceUndoably(QPlainTextEdit &box, const QString &text);
+
+/// The longest text (in UTF-16 units) that a replacement keeps for Ctrl+Z:
+/// 8 MiB, far more than any post typed or pasted by hand.
+inline constexpr int kLongestKeptText = 4 * 1024 * 1024;
 
 } // namespace main_window

@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
 #include "main_window/long_line_layout.h"
+#include "main_window/undoable_replacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,21 @@ void TestForm1View::undoBringsBackEveryCharacter() {
         box->redo();
         QCOMPARE(view.inputText(), codes);
     }
+}
+
+void TestForm1View::undoKeepsNoHugeText() {
+    Form1 form;
+    form.show();
+    Form1View view(form);
+    view.setInputText(u"我的笔记"_s);
+    view.setInputText(QString(main_window::kLongestKeptText + 1, u'a'));
+    const QString codes = u"abcdefgh"_s;
+    view.setInputText(codes);
+    QPlainTextEdit *box = form.text1();
+    // Neither the huge text nor the one before it comes back.
+    QVERIFY(!box->document()->isUndoAvailable());
+    box->undo();
+    QCOMPARE(view.inputText(), codes);
 }
 
 void TestForm1View::appendAddsToTheFailureBox_data() {

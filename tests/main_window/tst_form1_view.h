@@ -13,6 +13,7 @@ private Q_SLOTS:
     void typedLinesReadAsCrLf();
     void undoBringsBackEveryCharacter_data();
     void undoBringsBackEveryCharacter();
+    void undoKeepsNoHugeText();
     void appendAddsToTheFailureBox_data();
     void appendAddsToTheFailureBox();
     void countCaptionAndAddStatePassThrough();
