@@ -25,8 +25,8 @@ int main(int argc, char **argv) {
     // "取消" ends the page request in flight; the lookup then reports the stop.
     platform::QtBatchProgress progress(&form, [&http] { http.abort(); });
     const platform::QtDBusDownloadAgentFactory agents(platform::defaultAgentTimeout);
-    Form1Wiring wiring(form, {clipboard, messages, http, progress, agents,
-                              lookup::serviceSettings(), handoff::serviceSettings()});
+    Form1Wiring wiring(
+        form, {clipboard, messages, http, progress, agents, lookup::configuredServiceSettings()});
 
     form.show();
     return QApplication::exec();

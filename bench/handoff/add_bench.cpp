@@ -82,9 +82,8 @@ void keepBest(double &slot, double value) {
         slot = value;
 }
 
-lookup::LookupSettings settingsFor(const bench::BenchHttpServer &server) {
-    return {.pageRoot = QString::fromStdString(server.root()),
-            .timeout = std::chrono::milliseconds(50000)};
+lookup::ServiceSettings settingsFor(const bench::BenchHttpServer &server) {
+    return bench::settingsOver(QString::fromStdString(server.root()));
 }
 
 void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
@@ -109,16 +108,14 @@ void BM_add(benchmark::State &state, const bench::BenchHttpServer *server) {
     const QStringList codes = bench::benchCodes(codeCount);
     view.text1 = codes.join(u"\r\n"_s);
     view.text2 = QString::number(codeCount);
-    const lookup::LookupSettings lookupSettings = settingsFor(*server);
-    const handoff::AddSettings addSettings{lookupSettings.pageRoot, lookupSettings.pageRoot,
-                                           u"f0123456789"_s};
+    const lookup::ServiceSettings settings = settingsFor(*server);
     const handoff::LookUp lookUp = [&](const QString &code) {
-        return lookup::getname(code, lookupSettings, {http, messages});
+        return lookup::getname(code, settings, {http, messages});
     };
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        handoff::add({view, lookUp, progress, agents, messages}, addSettings);
+        handoff::add({view, lookUp, progress, agents, messages}, settings);
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(milliseconds / 1000);
         keepBest(best.addMs, milliseconds / codeCount);

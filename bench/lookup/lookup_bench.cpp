@@ -29,8 +29,8 @@ void keepBest(double &slot, double value) {
 void BM_getname(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
     bench::CountingMessageBox messages;
-    const lookup::LookupSettings settings{.pageRoot = QString::fromStdString(server->root()),
-                                          .timeout = std::chrono::milliseconds(50000)};
+    const lookup::ServiceSettings settings =
+        bench::settingsOver(QString::fromStdString(server->root()));
     const QStringList codes = bench::benchCodes(lookups);
     for (auto _ : state) {
         const bench::LookupTally tally = bench::lookUpAll(codes, settings, {http, messages});

@@ -7,6 +7,13 @@ using namespace Qt::StringLiterals;
 
 namespace bench {
 
+lookup::ServiceSettings settingsOver(const QString &root) {
+    lookup::ServiceSettings settings = lookup::configuredServiceSettings();
+    settings.pageRoot = root;
+    settings.linkRoot = root;
+    return settings;
+}
+
 QStringList benchCodes(int count) {
     QStringList codes;
     codes.reserve(count);
@@ -26,7 +33,7 @@ std::string namePage(std::string_view target) {
     return page;
 }
 
-LookupTally lookUpAll(const QStringList &codes, const lookup::LookupSettings &settings,
+LookupTally lookUpAll(const QStringList &codes, const lookup::ServiceSettings &settings,
                       const lookup::Seams &seams) {
     LookupTally tally;
     QElapsedTimer timer;

@@ -17,6 +17,10 @@ public:
     int shown = 0;
 };
 
+/// The program's settings with its pages and links at `root`, the bench's
+/// server: the lookups wait as long as the program's do.
+lookup::ServiceSettings settingsOver(const QString &root);
+
 /// `count` distinct share-code-like texts.
 QStringList benchCodes(int count);
 
@@ -31,7 +35,7 @@ struct LookupTally {
 };
 
 /// Looks each code up in turn, as Add does, and times the whole run.
-LookupTally lookUpAll(const QStringList &codes, const lookup::LookupSettings &settings,
+LookupTally lookUpAll(const QStringList &codes, const lookup::ServiceSettings &settings,
                       const lookup::Seams &seams);
 
 /// Time one curl process takes to fetch `urls` one after another, each on a

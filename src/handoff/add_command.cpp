@@ -6,7 +6,6 @@
 #include "platform/download_agent.h"
 #include "platform/main_view.h"
 #include "platform/message_box.h"
-#include "service_addresses.h"
 
 #include <QStringList>
 
@@ -35,7 +34,7 @@ qint64 readCount(const QString &countText) {
     return ok ? std::max<qint64>(count, 0) : 0;
 }
 
-QString entry(const AddSettings &settings, const QString &line, QString name) {
+QString entry(const lookup::ServiceSettings &settings, const QString &line, QString name) {
     // A bar in a name would start a further entry of the list, and a NUL
     // would end the list where D-Bus hands it over as a C string.
     name.remove(u'|');
@@ -43,7 +42,8 @@ QString entry(const AddSettings &settings, const QString &line, QString name) {
     return u'|' + lookup::fileAddress(settings.linkRoot, line) + u';' + name;
 }
 
-QString failureLine(const AddSettings &settings, const QString &line, const QString &reason) {
+QString failureLine(const lookup::ServiceSettings &settings, const QString &line,
+                    const QString &reason) {
     return reason + u'：' + lookup::fileAddress(settings.pageRoot, line) + lineBreak;
 }
 
@@ -68,12 +68,7 @@ void handOver(const AddSeams &seams, const QString &links) {
 
 } // namespace
 
-AddSettings serviceSettings() {
-    return {service_addresses::pageRoot.toString(), service_addresses::linkRoot.toString(),
-            service_addresses::folderCode.toString()};
-}
-
-void add(const AddSeams &seams, const AddSettings &settings) {
+void add(const AddSeams &seams, const lookup::ServiceSettings &settings) {
     const QStringList lines = splitLines(seams.view.inputText());
     QString links = settings.pageRoot + u"/folder/"_s + settings.folderCode;
     findcodes::downlinks = links;

@@ -1,7 +1,6 @@
 #include "lookup/file_name_lookup.h"
 
 #include "lookup/texts.h"
-#include "service_addresses.h"
 
 #include <QLatin1StringView>
 #include <QStringEncoder>
@@ -81,11 +80,6 @@ std::optional<QString> reportedStatus(const QString &page, const QByteArray &bod
 
 } // namespace
 
-LookupSettings serviceSettings() {
-    return LookupSettings{.pageRoot = service_addresses::pageRoot.toString(),
-                          .timeout = std::chrono::milliseconds(50000)};
-}
-
 QString fileAddress(QStringView root, const QString &code) {
     return root + u"/file/"_s + QString::fromLatin1(QUrl::toPercentEncoding(code));
 }
@@ -104,9 +98,9 @@ std::optional<QString> findFileName(QStringView page) {
     return page.sliced(start, close - start).toString();
 }
 
-LookupResult getname(const QString &pcode, const LookupSettings &settings, const Seams &seams) {
+LookupResult getname(const QString &pcode, const ServiceSettings &settings, const Seams &seams) {
     const FetchResult fetched = fetchPage(u"GET"_s, fileAddress(settings.pageRoot, pcode),
-                                          QString(), settings.timeout, seams);
+                                          QString(), settings.pageTimeout, seams);
     if (fetched.cancelled)
         return LookupResult::cancelled();
     // No whole page is a failure, for the reason the fetch's box gave.

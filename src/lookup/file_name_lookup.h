@@ -1,25 +1,14 @@
 #pragma once
 
 #include "lookup/page_fetch.h"
+#include "lookup/service_settings.h"
 
 #include <QString>
 #include <QStringView>
 
-#include <chrono>
 #include <optional>
 
 namespace lookup {
-
-/// Where the file pages are and how long a fetch may stall.
-struct LookupSettings {
-    /// Scheme, host and optional port of the file pages.
-    QString pageRoot;
-    /// Longest wait for any progress of one page request.
-    std::chrono::milliseconds timeout{50000};
-};
-
-/// The settings the program runs with: the built-in page root and 50,000 ms.
-LookupSettings serviceSettings();
 
 /// What the service says about one share code.
 struct LookupResult {
@@ -57,6 +46,7 @@ std::optional<QString> findFileName(QStringView page);
 /// Looks `pcode` up on its file page: its name, else the status the page
 /// reports, else no value. A fetch that gave no page has told the user why,
 /// and is a failure for that reason; an empty page is a failure too.
-LookupResult getname(const QString &pcode, const LookupSettings &settings, const Seams &seams);
+/// The page is at the settings' page root, fetched with their page time-out.
+LookupResult getname(const QString &pcode, const ServiceSettings &settings, const Seams &seams);
 
 } // namespace lookup

@@ -24,8 +24,8 @@ void Form1Wiring::bind(void (Form1::*event)(), std::function<void()> command) {
 void Form1Wiring::add() {
     const lookup::Seams lookupSeams{m_seams.http, m_seams.messages};
     const handoff::LookUp lookUp = [this, lookupSeams](const QString &code) {
-        return lookup::getname(code, m_seams.lookupSettings, lookupSeams);
+        return lookup::getname(code, m_seams.settings, lookupSeams);
     };
     handoff::add({m_view, lookUp, m_seams.progress, m_seams.agents, m_seams.messages},
-                 m_seams.addSettings);
+                 m_seams.settings);
 }

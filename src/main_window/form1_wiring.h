@@ -2,6 +2,7 @@
 
 #include "handoff/add_command.h"
 #include "lookup/file_name_lookup.h"
+#include "lookup/service_settings.h"
 #include "main_window/form1_view.h"
 #include "main_window/input_guard.h"
 
@@ -26,8 +27,7 @@ struct Form1Seams {
     platform::HttpClient &http;
     platform::BatchProgress &progress;
     const platform::DownloadAgentFactory &agents;
-    lookup::LookupSettings lookupSettings;
-    handoff::AddSettings addSettings;
+    lookup::ServiceSettings settings;
 };
 
 /// Binds the window's four events to the commands, which reach the window only

@@ -17,8 +17,9 @@ Q_DECLARE_METATYPE(platform::AgentOutcome)
 
 namespace {
 
-const handoff::AddSettings settings{u"http://pages.test"_s, u"http://links.test"_s,
-                                    u"f0123456789"_s};
+const lookup::ServiceSettings settings{.pageRoot = u"http://pages.test"_s,
+                                       .linkRoot = u"http://links.test"_s,
+                                       .folderCode = u"f0123456789"_s};
 const QString folder = u"http://pages.test/folder/f0123456789"_s;
 
 QString link(const QString &code, const QString &name) {

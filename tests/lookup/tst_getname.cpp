@@ -22,8 +22,8 @@ QByteArray gb18030(const QString &text) {
     return encoder.encode(text);
 }
 
-const lookup::LookupSettings settings{.pageRoot = u"http://pages.test:8080"_s,
-                                      .timeout = std::chrono::milliseconds(1234)};
+const lookup::ServiceSettings settings{.pageRoot = u"http://pages.test:8080"_s,
+                                       .pageTimeout = std::chrono::milliseconds(1234)};
 
 } // namespace
 
@@ -56,7 +56,7 @@ void GetnameTest::asksForTheCodesPageAlone() {
     QCOMPARE(request.method, platform::HttpMethod::Get);
     QVERIFY(request.body.isEmpty());
     QVERIFY(request.contentType.isEmpty());
-    QCOMPARE(request.timeout, settings.timeout);
+    QCOMPARE(request.timeout, settings.pageTimeout);
     QCOMPARE(lookup::fileAddress(settings.pageRoot, code), url);
 }
 

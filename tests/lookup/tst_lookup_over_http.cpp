@@ -163,7 +163,7 @@ void LookupOverHttpTest::getnameReadsEachKindOfPage() {
     QFETCH(LookupResult, result);
     m_server->serve("/file/aB3x9", reply);
     FakeMessageBox messages;
-    const lookup::LookupSettings settings{.pageRoot = m_server->root(), .timeout = patient};
+    const lookup::ServiceSettings settings{.pageRoot = m_server->root(), .pageTimeout = patient};
 
     QCOMPARE(lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = messages}), result);
     QCOMPARE(messages.texts, QStringList());
@@ -210,8 +210,8 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce() {
     const quint16 port = refused ? m_server->refusedPort() : m_server->port();
     const QString root = u"http://127.0.0.1:"_s + QString::number(port);
     message.replace(u"SERVER"_s, u"127.0.0.1:"_s + QString::number(port));
-    const lookup::LookupSettings settings{.pageRoot = root,
-                                          .timeout = std::chrono::milliseconds(timeout)};
+    const lookup::ServiceSettings settings{.pageRoot = root,
+                                           .pageTimeout = std::chrono::milliseconds(timeout)};
 
     const LookupResult result =
         lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = messages});
@@ -225,7 +225,7 @@ void LookupOverHttpTest::cancelEndsTheLookupWithoutAMessage() {
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
             [this] { m_http.abort(); });
     FakeMessageBox messages;
-    const lookup::LookupSettings settings{.pageRoot = m_server->root(), .timeout = patient};
+    const lookup::ServiceSettings settings{.pageRoot = m_server->root(), .pageTimeout = patient};
 
     QCOMPARE(lookup::getname(u"slow"_s, settings, {.http = m_http, .messages = messages}),
              LookupResult::cancelled());

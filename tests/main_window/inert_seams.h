@@ -75,7 +75,7 @@ struct InertWindow {
     NoNetwork network;
     NoProgress progress;
     SilentAgents agents;
-    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}, {}}};
+    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}}};
 
     InertWindow() {
         form.show();

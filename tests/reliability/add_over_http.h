@@ -22,7 +22,7 @@ struct AddOverHttp {
     }
 
     /// The lookup over `http` with `settings`, telling this run's boxes.
-    handoff::LookUp lookUp(platform::HttpClient &http, const lookup::LookupSettings &settings) {
+    handoff::LookUp lookUp(platform::HttpClient &http, const lookup::ServiceSettings &settings) {
         return [this, &http, settings](const QString &code) {
             return lookup::getname(code, settings, {.http = http, .messages = messages});
         };
@@ -31,6 +31,8 @@ struct AddOverHttp {
     /// Runs Add over the fixture server at `root`, with links at links.test.
     void run(const handoff::LookUp &lookUp, const QString &root) {
         handoff::add({view, lookUp, progress, agents, messages},
-                     {root, QStringLiteral("http://links.test"), QStringLiteral("f0123456789")});
+                     {.pageRoot = root,
+                      .linkRoot = QStringLiteral("http://links.test"),
+                      .folderCode = QStringLiteral("f0123456789")});
     }
 };

@@ -83,9 +83,10 @@ void HostileAddTest::eachFetchWithoutAPageIsAFailure() {
         brokenRoot = tlsServer.root();
     }
     const std::chrono::milliseconds timeout(hostile::timeoutFor(message));
-    const handoff::LookUp broken = add.lookUp(m_http, {.pageRoot = brokenRoot, .timeout = timeout});
+    const handoff::LookUp broken =
+        add.lookUp(m_http, {.pageRoot = brokenRoot, .pageTimeout = timeout});
     const handoff::LookUp good =
-        add.lookUp(m_http, {.pageRoot = m_server->root(), .timeout = timeout});
+        add.lookUp(m_http, {.pageRoot = m_server->root(), .pageTimeout = timeout});
 
     add.run([&](const QString &code) { return code == u"aB3x9" ? broken(code) : good(code); },
             m_server->root());
@@ -125,7 +126,7 @@ void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
     }
     AddOverHttp add(codes);
 
-    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(), .timeout = shortTimeout}),
+    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(), .pageTimeout = shortTimeout}),
             m_server->root());
 
     QStringList asked;
@@ -171,7 +172,7 @@ void HostileAddTest::stopEndsATrickledLookupAndHandsNothingOver() {
                 if (request.target.endsWith("aaaaaaa2"))
                     QTimer::singleShot(200, this, [this] { m_http.abort(); });
             });
-    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(), .timeout = shortTimeout}),
+    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(), .pageTimeout = shortTimeout}),
             m_server->root());
 
     QCOMPARE(m_server->requests().size(), 2);

@@ -30,8 +30,8 @@ void compareMessage(const FakeMessageBox &box, const QString &expected) {
     QVERIFY2(hostile::matches(box.texts.first(), expected), qPrintable(box.texts.first()));
 }
 
-lookup::LookupSettings settingsFor(const fixtures::HttpFixtureServer &server, int timeout) {
-    return {.pageRoot = server.root(), .timeout = std::chrono::milliseconds(timeout)};
+lookup::ServiceSettings settingsFor(const fixtures::HttpFixtureServer &server, int timeout) {
+    return {.pageRoot = server.root(), .pageTimeout = std::chrono::milliseconds(timeout)};
 }
 
 } // namespace

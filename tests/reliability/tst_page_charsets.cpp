@@ -110,8 +110,8 @@ void PageCharsetsTest::nameAndMarkerFoundWhereverTheBytesAllow() {
     QFETCH(LookupResult, result);
     m_server->serve("/file/aB3x9", reply);
     FakeMessageBox box;
-    const lookup::LookupSettings settings{.pageRoot = m_server->root(),
-                                          .timeout = std::chrono::milliseconds(5000)};
+    const lookup::ServiceSettings settings{.pageRoot = m_server->root(),
+                                           .pageTimeout = std::chrono::milliseconds(5000)};
 
     QCOMPARE(lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = box}), result);
     QCOMPARE(box.texts, QStringList());
@@ -192,8 +192,8 @@ void PageCharsetsTest::addEndsWithTheNameAndTheMarker() {
     m_server->serve("/file/aaaaaaa2", FixtureReply::page(bannedPage, contentType));
     AddOverHttp add({u"aaaaaaa1"_s, u"aaaaaaa2"_s});
 
-    add.run(add.lookUp(m_http,
-                       {.pageRoot = m_server->root(), .timeout = std::chrono::milliseconds(5000)}),
+    add.run(add.lookUp(m_http, {.pageRoot = m_server->root(),
+                                .pageTimeout = std::chrono::milliseconds(5000)}),
             m_server->root());
 
     QCOMPARE(add.agents.received, QStringList{m_server->root() + u"/folder/f0123456789"_s +

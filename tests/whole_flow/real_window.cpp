@@ -38,11 +38,12 @@ RealWindow::RealWindow(const QString &pageRoot, const QString &busAddress,
                        std::chrono::milliseconds agentTimeout, qint64 maxMessageSize)
     : agents(agentTimeout, busAddress, maxMessageSize) {
     // Long enough that only a cancel or the end of a test ends a silent page.
-    const lookup::LookupSettings lookupSettings{.pageRoot = pageRoot, .timeout = 15s};
-    const handoff::AddSettings addSettings{pageRoot, u"http://down.pindrel.invalid"_s,
-                                           u"f0123456789"_s};
+    const lookup::ServiceSettings settings{.pageRoot = pageRoot,
+                                           .linkRoot = u"http://down.pindrel.invalid"_s,
+                                           .folderCode = u"f0123456789"_s,
+                                           .pageTimeout = 15s};
     wiring = std::make_unique<Form1Wiring>(
-        form, Form1Seams{clipboard, messages, http, progress, agents, lookupSettings, addSettings});
+        form, Form1Seams{clipboard, messages, http, progress, agents, settings});
     form.show();
     form.activateWindow();
 }
