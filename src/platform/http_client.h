@@ -23,8 +23,9 @@ struct HttpRequest {
     QByteArray body;
     /// Value of the Content-Type request header; empty sends no such header.
     QByteArray contentType;
-    /// Longest wait for any progress (resolving, connecting, sending, receiving).
-    std::chrono::milliseconds timeout{50000};
+    /// Longest wait for any progress (resolving, connecting, sending,
+    /// receiving). Always set: the lookup's is its settings' page time-out.
+    std::chrono::milliseconds timeout{};
     /// A body that grows past this many bytes is abandoned as it arrives.
     qint64 maxBodySize = 64 * 1024 * 1024;
 };
