@@ -1,6 +1,7 @@
 #include "main_window/app_setup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -22,6 +23,13 @@ QIcon windowIcon() {
     for (const int size : {16, 32, 48, 64})
         icon.addFile(u":/pindrel/icons/pindrel-%1.png"_s.arg(size), QSize(size, size));
     return icon;
+}
+
+void startUp(QGuiApplication &app) {
+    installQtChinese(app);
+    QGuiApplication::setWindowIcon(windowIcon());
+    // The desktop entry's name: task bars match the window to its launcher by it.
+    QGuiApplication::setDesktopFileName(u"org.pindrel.pindrel"_s);
 }
 
 } // namespace main_window

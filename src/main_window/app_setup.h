@@ -3,6 +3,7 @@
 #include <QIcon>
 
 class QCoreApplication;
+class QGuiApplication;
 
 namespace main_window {
 
@@ -13,5 +14,10 @@ bool installQtChinese(QCoreApplication &app);
 
 /// The window icon, with its 16, 32, 48 and 64 pixel images.
 QIcon windowIcon();
+
+/// What the program sets once per process, before its window opens: Qt's
+/// Chinese texts, the window icon and the desktop entry's name. Everything
+/// that shows the real window calls it, so that it looks as the program does.
+void startUp(QGuiApplication &app);
 
 } // namespace main_window

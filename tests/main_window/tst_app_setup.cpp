@@ -3,6 +3,7 @@
 #include "main_window/app_setup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,14 @@ void TestAppSetup::windowIconHasEverySize() {
         QCOMPARE(icon.pixmap(size).size(), size);
         QVERIFY(!icon.pixmap(size).toImage().isNull());
     }
+}
+
+void TestAppSetup::startUpGivesTheProgramItsLook() {
+    main_window::startUp(*qGuiApp);
+    QMessageBox box(QMessageBox::Information, u"提示"_s, u"x"_s, QMessageBox::Ok);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
+    QVERIFY(QGuiApplication::windowIcon().availableSizes().contains(QSize(64, 64)));
+    QCOMPARE(QGuiApplication::desktopFileName(), u"org.pindrel.pindrel"_s);
 }
 
 void TestAppSetup::chineseTranslationNamesTheOkButton() {

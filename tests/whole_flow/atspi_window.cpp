@@ -2,6 +2,7 @@
 // three codes whose pages are slow, missing (404) and banned, real message
 // boxes, and a fake agent on a private bus. Ends when its standard input does.
 
+#include "main_window/app_setup.h"
 #include "real_window.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ using fixtures::FixtureReply;
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    main_window::startUp(app);
     Rig rig;
     QString error;
     if (!rig.start(testsupport::FakeAgentOptions{}, &error)) {

@@ -1,3 +1,4 @@
+#include "main_window/app_setup.h"
 #include "test_main.h"
 #include "tst_running_add.h"
 #include "tst_whole_flow.h"
@@ -9,5 +10,6 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    main_window::startUp(app);
     return runTests<TestWholeFlow, TestRunningAdd>(argc, argv);
 }

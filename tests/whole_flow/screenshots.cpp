@@ -5,6 +5,7 @@
 // where run is progress, failures, box-bomb, box-agent-absent,
 // box-agent-wait or box-agent-stopped.
 
+#include "main_window/app_setup.h"
 #include "real_window.h"
 
 #include <QApplication>
@@ -182,6 +183,7 @@ bool take(Rig &rig, const QString &run, const QString &output) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    main_window::startUp(app);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::fputs("usage: pindrel_whole_flow_screenshots <run> <output.png>\n", stderr);
