@@ -115,7 +115,7 @@ void HostileWindowTest::brokenPagesAreToldAndTheRunGoesOn() {
         failures += window.messages.shown.at(i).sliced(3) + u"："_s + rig.server.root() +
                     u"/file/"_s + codes.at(i) + u"\r\n"_s;
     failures += u"资源已被封禁："_s + rig.server.root() + u"/file/aaaaaaa7\r\n"_s;
-    QCOMPARE(window.wiring->view().failureText(), failures);
+    QCOMPARE(window.wiring.view().failureText(), failures);
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：7个"_s);
     QCOMPARE(rig.receivedLists(), QStringList{folderOf(rig.server.root()) + u'|' +
                                               linkOf(u"aaaaaaa8"_s) + u";八.txt"_s});
@@ -237,7 +237,7 @@ void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice() {
     }
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(!window.wiring->isBusy());
+    QVERIFY(!window.wiring.isBusy());
 
     // A late answer, or none, sends nothing again; the next run sends once.
     QTest::qWait(300);

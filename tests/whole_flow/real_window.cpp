@@ -34,24 +34,33 @@ QString folderOf(const QString &root) {
     return root + u"/folder/f0123456789"_s;
 }
 
-RealWindow::RealWindow(const QString &pageRoot, const QString &busAddress,
-                       std::chrono::milliseconds agentTimeout, qint64 maxMessageSize)
-    : agents(agentTimeout, busAddress, maxMessageSize) {
-    // Long enough that only a cancel or the end of a test ends a silent page.
-    const lookup::ServiceSettings settings{.pageRoot = pageRoot,
-                                           .linkRoot = u"http://down.pindrel.invalid"_s,
-                                           .folderCode = u"f0123456789"_s,
-                                           .pageTimeout = 15s};
-    wiring = std::make_unique<Form1Wiring>(
-        form, Form1Seams{clipboard, messages, http, progress, agents, settings});
+namespace {
+
+// The addresses linkOf() and folderOf() build, over the server at `pageRoot`;
+// a page time-out long enough that only a cancel or the end of a test ends a
+// silent page.
+lookup::ServiceSettings settingsOver(const QString &pageRoot) {
+    return {.pageRoot = pageRoot,
+            .linkRoot = u"http://down.pindrel.invalid"_s,
+            .folderCode = u"f0123456789"_s,
+            .pageTimeout = 15s};
+}
+
+} // namespace
+
+RealWindow::RealWindow(const QString &pageRoot, const main_window::AgentBus &bus)
+    : application(settingsOver(pageRoot), bus, &messages)
+    , form(application.form())
+    , wiring(application.wiring()) {
+    messages.showOver(&form);
     form.show();
     form.activateWindow();
 }
 
 void RealWindow::setCodes(const QStringList &codes) {
-    wiring->view().setInputText(codes.join(u"\r\n"_s));
-    wiring->view().setCountText(QString::number(codes.size()));
-    wiring->view().setAddEnabled(true);
+    wiring.view().setInputText(codes.join(u"\r\n"_s));
+    wiring.view().setCountText(QString::number(codes.size()));
+    wiring.view().setAddEnabled(true);
 }
 
 void RealWindow::clickAdd() {
@@ -72,8 +81,10 @@ bool Rig::start(std::optional<testsupport::FakeAgentOptions> agent, QString *err
         if (!bus.startAgent(*agent, error))
             return false;
     }
-    window = std::make_unique<RealWindow>(server.root(), windowBusAddress.value_or(bus.address()),
-                                          agentTimeout, maxMessageSize);
+    window = std::make_unique<RealWindow>(
+        server.root(), main_window::AgentBus{.address = windowBusAddress.value_or(bus.address()),
+                                             .timeout = agentTimeout,
+                                             .maxMessageSize = maxMessageSize});
     return true;
 }
 

@@ -1,13 +1,8 @@
 #pragma once
 
 #include "fixtures/http_fixture_server.h"
-#include "main_window/form1.h"
-#include "main_window/form1_wiring.h"
-#include "platform/dbus/qt_dbus_download_agent.h"
+#include "main_window/application.h"
 #include "platform/message_box.h"
-#include "platform/network/qt_http_client.h"
-#include "platform/widgets/qt_batch_progress.h"
-#include "platform/widgets/qt_clipboard.h"
 #include "platform/widgets/qt_message_box.h"
 #include "private_session_bus.h"
 
@@ -22,13 +17,12 @@
 /// Records every box; shows it for real too while `showBoxes` is set.
 class RecordingMessages final : public platform::MessageBox {
 public:
-    explicit RecordingMessages(QWidget *parent)
-        : m_boxes(parent) {}
-
     /// Title and text of each box, as "title|text".
     QStringList shown;
     bool showBoxes = false;
 
+    /// The window that the boxes shown for real are over.
+    void showOver(QWidget *window) { m_boxes.setParent(window); }
     void information(const QString &title, const QString &text) override;
 
 private:
@@ -48,31 +42,25 @@ QString linkOf(const QString &code);
 /// The folder address that opens every list, for a server at `root`.
 QString folderOf(const QString &root);
 
-/// The program's window built as main() builds it, with the real clipboard,
-/// HTTP client, progress dialog and D-Bus hand-off, against a fixture server on
-/// 127.0.0.1 and a private session bus.
+/// The program's window as main() builds it, with the real clipboard, HTTP
+/// client, progress dialog and D-Bus hand-off, against a fixture server on
+/// 127.0.0.1 and a private session bus; its boxes are recorded.
 class RealWindow {
 public:
-    /// The window over `pageRoot`, handing lists to the agent on `busAddress`
-    /// in messages of at most `maxMessageSize` bytes.
-    RealWindow(const QString &pageRoot, const QString &busAddress,
-               std::chrono::milliseconds agentTimeout,
-               qint64 maxMessageSize = platform::defaultMaxMessageSize);
+    /// The window over `pageRoot`, handing lists over on `bus`.
+    RealWindow(const QString &pageRoot, const main_window::AgentBus &bus);
 
-    Form1 form;
-    platform::QtClipboard clipboard;
-    RecordingMessages messages{&form};
-    platform::QtHttpClient http;
-    platform::QtBatchProgress progress{&form, [this] { http.abort(); }};
-    platform::QtDBusDownloadAgentFactory agents;
-    std::unique_ptr<Form1Wiring> wiring;
+    RecordingMessages messages;
+    main_window::Application application;
+    Form1 &form;
+    Form1Wiring &wiring;
 
     /// Text1 and Text2 as Filter leaves them for `codes`, with Add enabled.
     void setCodes(const QStringList &codes);
     /// Clicks "添加" as the user does; returns once the run has ended.
     void clickAdd();
     /// The progress dialog, shown or not.
-    platform::BatchProgressDialog &dialog() { return progress.dialog(); }
+    platform::BatchProgressDialog &dialog() { return application.progressDialog(); }
 };
 
 /// A fixture server, a private bus with a fake agent, and the window over them.

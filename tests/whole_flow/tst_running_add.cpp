@@ -174,14 +174,14 @@ void TestRunningAdd::progressShowsTheLookupAndCancelEndsTheRun() {
              u"已取消：已查询"_s + QString::number(done) + u"个，共3个"_s);
     // The failures found before the stop stay; nothing after it is looked up.
     const qsizetype banned = kinds.indexOf(u"banned"_s);
-    QCOMPARE(window.wiring->view().failureText(),
+    QCOMPARE(window.wiring.view().failureText(),
              banned >= 0 && banned < done ? bannedLine(rig, codes.at(banned)) : QString());
     QCOMPARE(rig.requestedPaths().size(), done + 1);
     QCOMPARE(rig.receivedLists(), QStringList());
     QCOMPARE(window.messages.shown, QStringList());
     QVERIFY(!window.dialog().isVisible());
     QVERIFY(window.form.command2()->isEnabled());
-    QVERIFY(!window.wiring->isBusy());
+    QVERIFY(!window.wiring.isBusy());
 }
 
 void TestRunningAdd::handOffShowsTheWaitAndCancelStopsIt_data() {
@@ -227,7 +227,7 @@ void TestRunningAdd::handOffShowsTheWaitAndCancelStopsIt() {
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：1个"_s);
     QCOMPARE(rig.receivedLists().size(), 1);
     QVERIFY(!window.dialog().isVisible());
-    QVERIFY(!window.wiring->isBusy());
+    QVERIFY(!window.wiring.isBusy());
 
     // The window takes the next command at once, and its lookups show as lookups.
     serve(rig, {u"slow"_s, u"name"_s, u"name"_s});
@@ -282,9 +282,9 @@ void TestRunningAdd::inputDuringARunIsDropped() {
     // Nothing that was sent runs afterwards either.
     QTest::qWait(100);
 
-    QCOMPARE(window.wiring->view().inputText(), codes.join(u"\r\n"_s));
+    QCOMPARE(window.wiring.view().inputText(), codes.join(u"\r\n"_s));
     QVERIFY(window.form.command2()->isEnabled());
-    QCOMPARE(window.wiring->view().failureText(), bannedLine(rig, codes.at(0)));
+    QCOMPARE(window.wiring.view().failureText(), bannedLine(rig, codes.at(0)));
     if (duringTheAgentCall) {
         QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：1个"_s);
         QCOMPARE(rig.requestedPaths().size(), 3);
@@ -328,8 +328,8 @@ void TestRunningAdd::accessiblePressDuringARunIsIgnored() {
     window.clickAdd();
     QVERIFY(whenUp.done());
 
-    QCOMPARE(window.wiring->view().inputText(), codes.join(u"\r\n"_s));
-    QCOMPARE(window.wiring->view().failureText(), bannedLine(rig, codes.at(0)));
+    QCOMPARE(window.wiring.view().inputText(), codes.join(u"\r\n"_s));
+    QCOMPARE(window.wiring.view().failureText(), bannedLine(rig, codes.at(0)));
     QVERIFY(window.form.command2()->isEnabled());
     QCOMPARE(window.form.label2()->text(), u"已取消：已查询1个，共3个"_s);
     QCOMPARE(rig.requestedPaths().size(), 2);

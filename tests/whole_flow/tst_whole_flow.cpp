@@ -48,7 +48,7 @@ void TestWholeFlow::pasteFilterAddHandsTheListToTheAgent() {
     paste(window, pasted);
     QCOMPARE(window.form.text1()->toPlainText(), pasted);
     filter(window);
-    QCOMPARE(window.wiring->view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
+    QCOMPARE(window.wiring.view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
     QCOMPARE(window.form.text2()->text(), u"4"_s);
     QVERIFY(window.form.command2()->isEnabled());
 
@@ -61,15 +61,15 @@ void TestWholeFlow::pasteFilterAddHandsTheListToTheAgent() {
     const QString list = folderOf(root) + u'|' + linkOf(u"abc1234"_s) + u";第1集.mkv|"_s +
                          linkOf(u"t1abcdef01"_s) + u";ab;c.txt"_s;
     QCOMPARE(rig.receivedLists(), QStringList{list});
-    QCOMPARE(window.wiring->view().failureText(), u"资源已被封禁："_s + root +
-                                                      u"/file/bcd5678\r\nHttp错误代码:404："_s +
-                                                      root + u"/file/cde9012\r\n"_s);
+    QCOMPARE(window.wiring.view().failureText(), u"资源已被封禁："_s + root +
+                                                     u"/file/bcd5678\r\nHttp错误代码:404："_s +
+                                                     root + u"/file/cde9012\r\n"_s);
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：2个"_s);
     QCOMPARE(window.messages.shown, QStringList{u"提示|Http错误代码:404"_s});
     // Add leaves the enabled states, the input and the count as they were.
     QVERIFY(window.form.command2()->isEnabled());
     QCOMPARE(window.form.text2()->text(), u"4"_s);
-    QCOMPARE(window.wiring->view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
+    QCOMPARE(window.wiring.view().inputText(), u"abc1234\r\nbcd5678\r\ncde9012\r\nt1abcdef01"_s);
     QVERIFY(!window.dialog().isVisible());
 }
 
@@ -121,7 +121,7 @@ void TestWholeFlow::mixedBatchReachesTheAgentWhole() {
     const auto line = [&](const QString &reason, const QString &code) -> QString {
         return reason + u"："_s + root + u"/file/"_s + code + u"\r\n"_s;
     };
-    QCOMPARE(window.wiring->view().failureText(),
+    QCOMPARE(window.wiring.view().failureText(),
              line(u"Http错误代码:404"_s, u"aaaaaaa2"_s) +
                  line(u"错误原因:分块传输的块大小无效（“zz”）"_s, u"aaaaaaa3"_s) +
                  line(u"分享已到期"_s, u"aaaaaaa6"_s) + line(cutShort, u"aaaaaaa8"_s) +
@@ -175,7 +175,7 @@ void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
     QCOMPARE(window.messages.shown, QStringList{box});
     // The result line still tells how the lookups went.
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
-    QVERIFY(!window.wiring->isBusy());
+    QVERIFY(!window.wiring.isBusy());
 
     // The window works again: Paste, Filter and Add all run.
     paste(window, u" bcd5678 "_s);
