@@ -90,7 +90,9 @@ public:
     }
 
 private:
-    static constexpr auto kChecked = QRegularExpression::DontCheckSubjectStringMatchOption;
+    // The subject is valid UTF-16 already (searchableCopy), so the engine need
+    // not check it again.
+    static constexpr auto kSkipSubjectCheck = QRegularExpression::DontCheckSubjectStringMatchOption;
 
     // An invalid match is how the engine reports a failed search (for example,
     // its stack running out); it is never a plain "no match".
@@ -107,14 +109,14 @@ private:
         const QString subject = searchableCopy(text);
         if (!m_global) {
             const QRegularExpressionMatch match =
-                m_expression.match(subject, 0, QRegularExpression::NormalMatch, kChecked);
+                m_expression.match(subject, 0, QRegularExpression::NormalMatch, kSkipSubjectCheck);
             throwIfFailed(match.isValid());
             if (match.hasMatch())
                 visit(match);
             return;
         }
-        QRegularExpressionMatchIterator it =
-            m_expression.globalMatch(subject, 0, QRegularExpression::NormalMatch, kChecked);
+        QRegularExpressionMatchIterator it = m_expression.globalMatch(
+            subject, 0, QRegularExpression::NormalMatch, kSkipSubjectCheck);
         bool emptyAtEnd = false;
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
