@@ -2,6 +2,7 @@
 
 #include "filtering/code_scanner.h"
 #include "filtering/findcodes.h"
+#include "platform/line_break.h"
 #include "platform/main_view.h"
 #include "platform/regex_engine.h"
 
@@ -26,7 +27,7 @@ template<typename Step> void runStep(Step &&step) {
 
 // The pieces between CR LF: none for empty text, an empty last piece counted.
 qsizetype lineCount(const QString &text) {
-    return text.isEmpty() ? 0 : text.count(u"\r\n"_s) + 1;
+    return text.isEmpty() ? 0 : text.count(platform::lineBreak) + 1;
 }
 
 // Add is enabled unless Text2 reads back as a number of 0 or less.

@@ -2,6 +2,7 @@
 
 #include "filtering/code_scanner.h"
 #include "filtering/line_set.h"
+#include "platform/line_break.h"
 #include "platform/regex_engine.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ using namespace Qt::StringLiterals;
 namespace findcodes {
 namespace {
 
-const QString kLineBreak = u"\r\n"_s;
 const QString kIsrefash = u"isrefash"_s;
 
 const platform::RegexOptions kCodeSearch{.ignoreCase = false, .global = true};
@@ -32,7 +32,7 @@ public:
     void addMatches(const platform::RegexEngine &engine, const QString &text) {
         engine.visitSpans(text, [&](platform::RegexSpan span) {
             m_matched = true;
-            m_lines += QStringView(text).sliced(span.position, span.length) + kLineBreak;
+            m_lines += QStringView(text).sliced(span.position, span.length) + platform::lineBreak;
         });
     }
 
@@ -192,7 +192,7 @@ QString uniqcodes(const QString &text) {
         if (!seen.insert(next.key))
             return;
         if (!list.isEmpty()) {
-            list += kLineBreak;
+            list += platform::lineBreak;
             hasIsrefashLine =
                 hasIsrefashLine || (next.line.front() == u'i' && next.line.startsWith(kIsrefash));
         }
@@ -214,7 +214,7 @@ QString uniqcodes(const QString &text) {
         settle();
     // A line that begins with these letters joins the line before it.
     if (hasIsrefashLine)
-        list.replace(kLineBreak + kIsrefash, QString());
+        list.replace(platform::lineBreak + kIsrefash, QString());
     return list;
 }
 

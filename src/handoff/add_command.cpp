@@ -4,6 +4,7 @@
 #include "handoff/texts.h"
 #include "platform/batch_progress.h"
 #include "platform/download_agent.h"
+#include "platform/line_break.h"
 #include "platform/main_view.h"
 #include "platform/message_box.h"
 
@@ -16,14 +17,12 @@ using namespace Qt::StringLiterals;
 namespace handoff {
 namespace {
 
-const QString lineBreak = u"\r\n"_s;
-
 /// Text1's lines: split at every CR LF, empty pieces kept; no lines at all for
 /// an empty text.
 QStringList splitLines(const QString &text) {
     if (text.isEmpty())
         return {};
-    return text.split(lineBreak, Qt::KeepEmptyParts);
+    return text.split(platform::lineBreak, Qt::KeepEmptyParts);
 }
 
 /// Text2 as a number of lookups. Only Filter writes it, always as digits; any
@@ -44,7 +43,7 @@ QString entry(const lookup::ServiceSettings &settings, const QString &line, QStr
 
 QString failureLine(const lookup::ServiceSettings &settings, const QString &line,
                     const QString &reason) {
-    return reason + u'：' + lookup::fileAddress(settings.pageRoot, line) + lineBreak;
+    return reason + u'：' + lookup::fileAddress(settings.pageRoot, line) + platform::lineBreak;
 }
 
 // Hands the list over with the progress showing the wait, which the user

@@ -2,6 +2,7 @@
 
 #include "main_window/form1.h"
 #include "main_window/undoable_replacement.h"
+#include "platform/line_break.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kLineBreak = u"\r\n"_s;
 
 // Calls `visit` with the box's text in pieces, in order, CR LF for each
 // paragraph break: joined, they are the text. The pieces are views of the
@@ -41,7 +40,7 @@ void forEachPiece(const QPlainTextEdit &box, const std::function<void(QStringVie
         for (qsizetype at; (at = rest.indexOf(QChar::ParagraphSeparator)) >= 0;) {
             if (at > 0)
                 visit(rest.first(at));
-            visit(kLineBreak);
+            visit(platform::lineBreak);
             rest = rest.sliced(at + 1);
         }
         if (!rest.isEmpty())
