@@ -2,6 +2,7 @@
 
 #include "filtering/code_scanner.h"
 #include "filtering/findcodes.h"
+#include "platform/command_step.h"
 #include "platform/line_break.h"
 #include "platform/main_view.h"
 #include "platform/regex_engine.h"
@@ -14,16 +15,10 @@
 using namespace Qt::StringLiterals;
 
 namespace filtering {
-namespace {
 
-// Each step is one unit: a failure skips the rest of its step, never the
-// steps after it.
-template<typename Step> void runStep(Step &&step) {
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
+using platform::runStep;
+
+namespace {
 
 // The pieces between CR LF: none for empty text, an empty last piece counted.
 qsizetype lineCount(const QString &text) {

@@ -3,23 +3,12 @@
 #include "filtering/filter_command.h"
 #include "main_window/held_input_view.h"
 #include "platform/clipboard.h"
+#include "platform/command_step.h"
 #include "platform/main_view.h"
 
-#include <exception>
-
 namespace main_window {
-namespace {
 
-// A step that fails is skipped and the next one runs; nothing reaches the
-// event loop.
-template<typename Step> void runStep(Step &&step) {
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
+using platform::runStep;
 
 void paste(platform::MainView &view, platform::Clipboard &clipboard) {
     // Reading and replacing are one step: an unreadable clipboard leaves Text1 as it was.
