@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         server.body = bytes;
     }
     NoBoxes boxes;
-    const lookup::LookupSettings settings{.pageRoot = u"http://127.0.0.1:9"_s,
-                                          .timeout = std::chrono::milliseconds(1)};
+    const lookup::ServiceSettings settings{.pageRoot = u"http://127.0.0.1:9"_s,
+                                           .pageTimeout = std::chrono::milliseconds(1)};
 
     const lookup::LookupResult result =
         lookup::getname(u"abcdefgh"_s, settings, {.http = server, .messages = boxes});
