@@ -15,7 +15,9 @@
 # and C++ gets the bus name and path from download_agent_contract.h (target
 # pindrel_agent_contract).
 
-set(PINDREL_AGENT_XML ${PROJECT_SOURCE_DIR}/docs/download-agent.xml)
+# Found from here, as the fuzz build includes this file from a project of its own.
+get_filename_component(PINDREL_AGENT_XML ${CMAKE_CURRENT_LIST_DIR}/../docs/download-agent.xml
+                       ABSOLUTE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PINDREL_AGENT_XML})
 file(READ ${PINDREL_AGENT_XML} agent_xml)
 # Comments may quote the names; only the elements count.

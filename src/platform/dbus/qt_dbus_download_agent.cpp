@@ -1,6 +1,8 @@
 #include "platform/dbus/qt_dbus_download_agent.h"
 
-#include <QDBusMessage>
+#include "download_agent_contract.h"
+#include "download_agent_proxy.h"
+
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
@@ -103,16 +105,15 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
         return AgentOutcome::failed(tooLarge);
     }
 
-    // A proxy object would introspect the agent synchronously, and block on a
-    // hung one; a bare message sent asynchronously is bounded by its time-out.
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        u"UDiskAgent.UDiskAgentObj"_s, u"/UDiskAgent/UDiskAgentObj"_s,
-        u"UDiskAgent.UDiskAgentObj"_s, u"DownAllLink2"_s);
-    call << links;
+    // The generated proxy never introspects the agent (it asks only the bus
+    // who owns the name), so a hung agent holds nothing but the asynchronous
+    // call, and that is bounded by its time-out.
+    DownloadAgentProxy agent(download_agent_contract::service.toString(),
+                             download_agent_contract::path.toString(), m_connection);
+    agent.setTimeout(static_cast<int>(m_timeout.count()));
     QElapsedTimer waiting;
     waiting.start();
-    QDBusPendingCallWatcher watcher(
-        m_connection.asyncCall(call, static_cast<int>(m_timeout.count())));
+    QDBusPendingCallWatcher watcher(agent.DownAllLink2(links));
 
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
