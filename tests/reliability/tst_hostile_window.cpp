@@ -1,5 +1,6 @@
 #include "tst_hostile_window.h"
 
+#include "download_agent_contract.h"
 #include "hostile_servers.h"
 #include "whole_flow/real_window.h"
 
@@ -209,10 +210,10 @@ void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice() {
     QFETCH(int, receivedAfterTwo);
     Rig rig;
     if (bus == u"no service")
-        rig.bus.offerService(u"UDiskAgent.UDiskAgentObj"_s, rig.bus.filePath(u"no-such-agent"_s),
-                             {});
+        rig.bus.offerService(download_agent_contract::service.toString(),
+                             rig.bus.filePath(u"no-such-agent"_s), {});
     else if (bus == u"denied")
-        rig.bus.denyCallsTo(u"UDiskAgent.UDiskAgentObj"_s);
+        rig.bus.denyCallsTo(download_agent_contract::service.toString());
     else if (bus == u"no bus")
         rig.windowBusAddress = u"unix:path="_s + rig.bus.filePath(u"no-such-socket"_s);
     else if (bus == u"small")

@@ -2,13 +2,16 @@
 // given and answers DownAllLink2 the way its command line says, after appending
 // each list it receives to a record file (UTF-8, each list ended by a NUL).
 
+#include "fake_agent.h"
+
+#include "download_agent_adaptor.h"
+#include "download_agent_contract.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QFile>
-#include <QObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,58 +19,40 @@
 
 using namespace Qt::StringLiterals;
 
+FakeAgent::FakeAgent(FakeAgentBehaviour behaviour)
+    : m_behaviour(std::move(behaviour)) {}
+
+void FakeAgent::DownAllLink2(const QString &links) {
+    record(links);
+    setDelayedReply(true);
+    if (m_behaviour.mode == u"record") {
+        QDBusMessage reply = message().createReply();
+        if (!m_behaviour.answer.isEmpty())
+            reply << m_behaviour.answer;
+        connection().send(reply);
+    } else if (m_behaviour.mode == u"error") {
+        connection().send(
+            message().createErrorReply(m_behaviour.errorName, m_behaviour.errorMessage));
+    } else if (m_behaviour.mode == u"exit") {
+        // Leaves the call unanswered: the bus tells the caller when we are gone.
+        QCoreApplication::exit(0);
+    }
+    // "silent": never answers.
+}
+
+void FakeAgent::record(const QString &links) const {
+    if (m_behaviour.recordFile.isEmpty())
+        return;
+    QFile file(m_behaviour.recordFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        std::fprintf(stderr, "fake agent: cannot write %s\n", qPrintable(file.fileName()));
+        return;
+    }
+    file.write(links.toUtf8());
+    file.write("", 1);
+}
+
 namespace {
-
-struct Options {
-    QString mode;
-    QString recordFile;
-    QString errorName;
-    QString errorMessage;
-    QString answer;
-};
-
-class Agent : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "UDiskAgent.UDiskAgentObj")
-
-public:
-    explicit Agent(Options options)
-        : m_options(std::move(options)) {}
-
-public Q_SLOTS:
-    void DownAllLink2(const QString &links) {
-        record(links);
-        setDelayedReply(true);
-        if (m_options.mode == u"record") {
-            QDBusMessage reply = message().createReply();
-            if (!m_options.answer.isEmpty())
-                reply << m_options.answer;
-            connection().send(reply);
-        } else if (m_options.mode == u"error") {
-            connection().send(
-                message().createErrorReply(m_options.errorName, m_options.errorMessage));
-        } else if (m_options.mode == u"exit") {
-            // Leaves the call unanswered: the bus tells the caller when we are gone.
-            QCoreApplication::exit(0);
-        }
-        // "silent": never answers.
-    }
-
-private:
-    void record(const QString &links) const {
-        if (m_options.recordFile.isEmpty())
-            return;
-        QFile file(m_options.recordFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            std::fprintf(stderr, "fake agent: cannot write %s\n", qPrintable(file.fileName()));
-            return;
-        }
-        file.write(links.toUtf8());
-        file.write("", 1);
-    }
-
-    Options m_options;
-};
 
 QDBusConnection connectToBus(const QString &address) {
     // Started by activation, the bus that started us is in DBUS_STARTER_ADDRESS.
@@ -79,7 +64,7 @@ QDBusConnection connectToBus(const QString &address) {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-agent"_s);
 }
 
-Options parse(const QCoreApplication &app, QString *bus, int *lifetimeMs) {
+FakeAgentBehaviour parse(const QCoreApplication &app, QString *bus, int *lifetimeMs) {
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Stand-in download agent for tests"_s);
     parser.addHelpOption();
@@ -109,16 +94,16 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QString address;
     int lifetimeMs = 0;
-    Agent agent(parse(app, &address, &lifetimeMs));
+    FakeAgent agent(parse(app, &address, &lifetimeMs));
+    new DownloadAgentAdaptor(&agent);
 
     QDBusConnection bus = connectToBus(address);
     if (!bus.isConnected()) {
         std::fprintf(stderr, "fake agent: no bus: %s\n", qPrintable(bus.lastError().message()));
         return 2;
     }
-    if (!bus.registerObject(u"/UDiskAgent/UDiskAgentObj"_s, &agent,
-                            QDBusConnection::ExportAllSlots) ||
-        !bus.registerService(u"UDiskAgent.UDiskAgentObj"_s)) {
+    if (!bus.registerObject(download_agent_contract::path.toString(), &agent) ||
+        !bus.registerService(download_agent_contract::service.toString())) {
         std::fprintf(stderr, "fake agent: cannot own the name: %s\n",
                      qPrintable(bus.lastError().message()));
         return 2;
@@ -139,5 +124,3 @@ int main(int argc, char **argv) {
     QDBusConnection::disconnectFromBus(bus.name());
     return status;
 }
-
-#include "fake_agent.moc"

@@ -1,5 +1,7 @@
 #include "private_session_bus.h"
 
+#include "download_agent_contract.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -95,7 +97,7 @@ QString PrivateSessionBus::filePath(const QString &name) const {
 }
 
 void PrivateSessionBus::offerActivatableAgent(const FakeAgentOptions &options) {
-    offerService(u"UDiskAgent.UDiskAgentObj"_s, QStringLiteral(PINDREL_FAKE_AGENT),
+    offerService(download_agent_contract::service.toString(), QStringLiteral(PINDREL_FAKE_AGENT),
                  fakeAgentArguments(options));
 }
 

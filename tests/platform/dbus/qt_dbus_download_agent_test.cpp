@@ -1,3 +1,4 @@
+#include "download_agent_contract.h"
 #include "platform/dbus/qt_dbus_download_agent.h"
 #include "private_session_bus.h"
 
@@ -54,9 +55,10 @@ void prepare(PrivateSessionBus &bus, Setup setup, const FakeAgentOptions &option
     if (setup == Setup::ActivatedAgent)
         bus.offerActivatableAgent(options);
     if (setup == Setup::BrokenActivation)
-        bus.offerService(u"UDiskAgent.UDiskAgentObj"_s, bus.filePath(u"no-such-agent"_s), {});
+        bus.offerService(download_agent_contract::service.toString(),
+                         bus.filePath(u"no-such-agent"_s), {});
     if (setup == Setup::DeniedAgent)
-        bus.denyCallsTo(u"UDiskAgent.UDiskAgentObj"_s);
+        bus.denyCallsTo(download_agent_contract::service.toString());
     QVERIFY2(bus.start(&error), qPrintable(error));
     if (setup == Setup::RunningAgent || setup == Setup::DeniedAgent || setup == Setup::VanishingBus)
         QVERIFY2(bus.startAgent(options, &error), qPrintable(error));

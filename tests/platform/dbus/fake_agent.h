@@ -1,0 +1,31 @@
+#pragma once
+
+// The stand-in agent's object: the generated adaptor hands it each call.
+
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+
+/// How the agent answers, from its command line.
+struct FakeAgentBehaviour {
+    QString mode;
+    QString recordFile;
+    QString errorName;
+    QString errorMessage;
+    QString answer;
+};
+
+class FakeAgent : public QObject, protected QDBusContext {
+    Q_OBJECT
+
+public:
+    explicit FakeAgent(FakeAgentBehaviour behaviour);
+
+    /// Records the list, then answers it the way the command line said.
+    void DownAllLink2(const QString &links);
+
+private:
+    void record(const QString &links) const;
+
+    FakeAgentBehaviour m_behaviour;
+};
