@@ -1,0 +1,14 @@
+#pragma once
+
+// The demo agent's object: the generated adaptor hands it each call.
+
+#include <QObject>
+#include <QString>
+
+class SampleAgent : public QObject {
+    Q_OBJECT
+
+public:
+    /// Prints the list: the folder address, then each "|"-separated entry.
+    void DownAllLink2(const QString &links);
+};
