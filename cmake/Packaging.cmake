@@ -75,6 +75,11 @@ set(PINDREL_RELEASE_DATE ${year}-${month}-${day})
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${PINDREL_APP_ID}.metainfo.xml @ONLY)
+# The man page names the agent as its XML does; a "-" in a name must not
+# become a hyphen.
+foreach(name SERVICE PATH INTERFACE METHOD)
+  string(REPLACE "-" "\\-" PINDREL_AGENT_${name}_ROFF "${PINDREL_AGENT_${name}}")
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/pindrel.1.in ${CMAKE_BINARY_DIR}/packaging/pindrel.1
                @ONLY)
 
@@ -127,9 +132,9 @@ install(FILES ${icons}/pindrel.svg DESTINATION ${hicolor}/scalable/apps)
 
 # Introspection data of the agent that Pindrel calls, named after its
 # interface as D-Bus tools look it up.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/download-agent.xml
+install(FILES ${PINDREL_AGENT_XML}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces
-        RENAME UDiskAgent.UDiskAgentObj.xml)
+        RENAME ${PINDREL_AGENT_INTERFACE}.xml)
 
 # The Debian package: pindrel_<version>_<arch>.deb. Its library dependencies
 # come from the binary (dpkg-shlibdeps, in dpkg-dev); what Qt loads at run time
