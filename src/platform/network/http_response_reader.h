@@ -2,14 +2,13 @@
 
 #include "platform/http_client.h"
 #include "platform/network/body_pieces.h"
+#include "platform/network/http_head.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace platform {
 
@@ -66,18 +65,20 @@ private:
     bool advance();
     bool readHead();
     bool endHead();
+    std::optional<QByteArrayView> nextLine();
+    std::optional<QByteArrayView> nextHeadLine();
+    QByteArrayView available() const;
+    bool chooseCoding();
+
+    // The body's framing, in http_response_framing.cpp.
+    bool chooseFraming();
     bool readLength();
     bool readUntilClose();
     bool readChunkSize();
     bool readChunkData();
     bool readChunkEnd();
     bool readTrailers();
-    std::optional<QByteArrayView> nextLine();
-    std::optional<QByteArrayView> nextHeadLine();
-    QByteArrayView available() const;
-    QList<QByteArray> listValues(QByteArrayView name) const;
-    bool chooseCoding();
-    bool chooseFraming();
+
     void deliver(QByteArrayView bytes);
     void complete();
     void fail(HttpFailure failure);
@@ -100,7 +101,7 @@ private:
     bool m_statusRead = false;
     bool m_headRead = false;
     int m_status = 0;
-    QList<std::pair<QByteArray, QByteArray>> m_fields;
+    HttpHead m_head;
 
     // What is left of the announced length or of the current chunk.
     qint64 m_remaining = 0;
