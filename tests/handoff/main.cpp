@@ -6,5 +6,5 @@
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return runTests<AddCommandTest, AgentTextsTest>(argc, argv);
+    return runTests<TestAddCommand, TestAgentTexts>(argc, argv);
 }

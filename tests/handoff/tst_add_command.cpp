@@ -53,7 +53,7 @@ struct AddRun {
 
 } // namespace
 
-void AddCommandTest::batch_data() {
+void TestAddCommand::batch_data() {
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QString>("text2");
     QTest::addColumn<Answers>("answers");
@@ -141,7 +141,7 @@ void AddCommandTest::batch_data() {
         << u"成功添加下载：0个  错误：0个"_s;
 }
 
-void AddCommandTest::batch() {
+void TestAddCommand::batch() {
     QFETCH(QString, text1);
     QFETCH(QString, text2);
     QFETCH(Answers, answers);
@@ -159,7 +159,7 @@ void AddCommandTest::batch() {
     QCOMPARE(add.messages.shown, QStringList());
 }
 
-void AddCommandTest::lineUsedUnchangedButEncodedInAddresses() {
+void TestAddCommand::lineUsedUnchangedButEncodedInAddresses() {
     // A line edited after Filter reaches the lookup as it is, but cannot add a
     // path segment, a query or a further entry to the addresses built from it.
     const QString edited = u"ab cd|e;f/g?h"_s;
@@ -176,7 +176,7 @@ void AddCommandTest::lineUsedUnchangedButEncodedInAddresses() {
     QCOMPARE(failing.view.text3(), failure(u"分享已到期"_s, encoded));
 }
 
-void AddCommandTest::runTwiceHandsTheSameListTwice() {
+void TestAddCommand::runTwiceHandsTheSameListTwice() {
     AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s,
                {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)},
                 {u"bbbbbbb2"_s, LookupResult::failure(u"分享已到期"_s)}});
@@ -192,7 +192,7 @@ void AddCommandTest::runTwiceHandsTheSameListTwice() {
     QCOMPARE(add.view.label2(), label2);
 }
 
-void AddCommandTest::stop_data() {
+void TestAddCommand::stop_data() {
     QTest::addColumn<int>("stopAt");
     QTest::addColumn<QString>("text3");
     QTest::addColumn<QString>("label2");
@@ -206,7 +206,7 @@ void AddCommandTest::stop_data() {
         << 3 << failure(u"分享已到期"_s, u"aaaaaaa1"_s) << u"已取消：已查询2个，共3个"_s;
 }
 
-void AddCommandTest::stop() {
+void TestAddCommand::stop() {
     QFETCH(int, stopAt);
     const QStringList codes{u"aaaaaaa1"_s, u"bbbbbbb2"_s, u"cccccc3"_s};
     AddRun add(codes.join(u"\r\n"_s), u"3"_s,
@@ -224,7 +224,7 @@ void AddCommandTest::stop() {
     QCOMPARE(add.progress.events.last(), u"end"_s);
 }
 
-void AddCommandTest::stopAskedBetweenLookups() {
+void TestAddCommand::stopAskedBetweenLookups() {
     // A stop asked for while nothing is in flight (just after a box was
     // closed, say) ends the batch before the next lookup.
     AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s);
@@ -235,7 +235,7 @@ void AddCommandTest::stopAskedBetweenLookups() {
     QCOMPARE(add.agents.received, QStringList());
 }
 
-void AddCommandTest::agentFailureIsShown_data() {
+void TestAddCommand::agentFailureIsShown_data() {
     QTest::addColumn<platform::AgentOutcome>("answer");
     QTest::addColumn<QStringList>("boxes");
 
@@ -280,7 +280,7 @@ void AddCommandTest::agentFailureIsShown_data() {
         << platform::AgentOutcome::abandoned() << QStringList();
 }
 
-void AddCommandTest::agentFailureIsShown() {
+void TestAddCommand::agentFailureIsShown() {
     QFETCH(platform::AgentOutcome, answer);
     AddRun add(u"aaaaaaa1"_s, u"1"_s, {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)}});
     add.agents.answer = answer;
@@ -290,7 +290,7 @@ void AddCommandTest::agentFailureIsShown() {
     QCOMPARE(add.agents.received.size(), 1);
 }
 
-void AddCommandTest::handOffShowsTheWaitAndMayBeStopped_data() {
+void TestAddCommand::handOffShowsTheWaitAndMayBeStopped_data() {
     QTest::addColumn<bool>("stopped");
     QTest::addColumn<QStringList>("boxes");
 
@@ -302,7 +302,7 @@ void AddCommandTest::handOffShowsTheWaitAndMayBeStopped_data() {
                        u"请先在下载代理中查看，再决定是否重新添加。"_s};
 }
 
-void AddCommandTest::handOffShowsTheWaitAndMayBeStopped() {
+void TestAddCommand::handOffShowsTheWaitAndMayBeStopped() {
     QFETCH(bool, stopped);
     AddRun add(u"aaaaaaa1"_s, u"1"_s, {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)}});
     QStringList seenWhileWaiting;
@@ -321,7 +321,7 @@ void AddCommandTest::handOffShowsTheWaitAndMayBeStopped() {
     QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：0个"_s);
 }
 
-void AddCommandTest::leavesTheOtherControlsAlone() {
+void TestAddCommand::leavesTheOtherControlsAlone() {
     AddRun add(u"aaaaaaa1\r\nbbbbbbb2"_s, u"2"_s);
     add.view.setCommand2Enabled(true);
     add.run();

@@ -4,7 +4,7 @@
 
 /// The Add command over fakes of the window, the lookup, the progress, the
 /// agent and the boxes.
-class AddCommandTest : public QObject {
+class TestAddCommand : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

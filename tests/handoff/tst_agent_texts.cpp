@@ -25,7 +25,7 @@ QString outsideParentheses(QString sentence) {
 
 } // namespace
 
-void AgentTextsTest::everyFailureIsToldInChinese_data() {
+void TestAgentTexts::everyFailureIsToldInChinese_data() {
     QTest::addColumn<AgentFailureKind>("kind");
     QTest::addColumn<QString>("errorName");
 
@@ -43,7 +43,7 @@ void AgentTextsTest::everyFailureIsToldInChinese_data() {
 
 // Every box begins "下载代理调用失败:" and says in Chinese what happened; the
 // English of D-Bus or the agent only ever follows in parentheses.
-void AgentTextsTest::everyFailureIsToldInChinese() {
+void TestAgentTexts::everyFailureIsToldInChinese() {
     QFETCH(AgentFailureKind, kind);
     QFETCH(QString, errorName);
     AgentFailure failure;

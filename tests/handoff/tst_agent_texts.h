@@ -5,7 +5,7 @@
 /// The hand-off's words for every way the agent can fail: each kind the
 /// D-Bus layer reports, and each error of Qt's that it maps to one, has a
 /// sentence of its own in Chinese.
-class AgentTextsTest : public QObject {
+class TestAgentTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
     // which Qt picks once, at the first pattern: so this comes first.
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QCoreApplication app(argc, argv);
-    return run<PageDecodingTest>(argc, argv) + run<FileNameSearchTest>(argc, argv) +
-           run<GetnameTest>(argc, argv) + run<LookupOverHttpTest>(argc, argv) +
-           run<FailureTextsTest>(argc, argv);
+    return run<TestPageDecoding>(argc, argv) + run<TestFileNameSearch>(argc, argv) +
+           run<TestGetname>(argc, argv) + run<TestLookupOverHttp>(argc, argv) +
+           run<TestFailureTexts>(argc, argv);
 }

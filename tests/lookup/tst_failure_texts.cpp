@@ -52,7 +52,7 @@ QString faultOf(const QString &sentence) {
 
 } // namespace
 
-void FailureTextsTest::everyKindIsToldInChinese_data() {
+void TestFailureTexts::everyKindIsToldInChinese_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("tls");
     const QMetaEnum kinds = QMetaEnum::fromType<HttpFailureKind>();
@@ -63,7 +63,7 @@ void FailureTextsTest::everyKindIsToldInChinese_data() {
         QTest::addRow("certificate %s", problems.key(i)) << problems.value(i) << true;
 }
 
-void FailureTextsTest::everyKindIsToldInChinese() {
+void TestFailureTexts::everyKindIsToldInChinese() {
     QFETCH(int, value);
     QFETCH(bool, tls);
     HttpFailure failure =
@@ -79,7 +79,7 @@ void FailureTextsTest::everyKindIsToldInChinese() {
              u"错误原因:"_s + lookup::texts::failureReason(failure));
 }
 
-void FailureTextsTest::everyErrorOfQtIsToldInChinese_data() {
+void TestFailureTexts::everyErrorOfQtIsToldInChinese_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("tls");
     const QMetaEnum socketErrors = QMetaEnum::fromType<QAbstractSocket::SocketError>();
@@ -92,7 +92,7 @@ void FailureTextsTest::everyErrorOfQtIsToldInChinese_data() {
 
 // Each error the socket or the TLS library can report comes to a sentence of
 // its own kind, and none of Qt's English with it.
-void FailureTextsTest::everyErrorOfQtIsToldInChinese() {
+void TestFailureTexts::everyErrorOfQtIsToldInChinese() {
     QFETCH(int, value);
     QFETCH(bool, tls);
     HttpFailure failure;
@@ -108,7 +108,7 @@ void FailureTextsTest::everyErrorOfQtIsToldInChinese() {
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
-void FailureTextsTest::sentencesGiveTheirDetail_data() {
+void TestFailureTexts::sentencesGiveTheirDetail_data() {
     QTest::addColumn<HttpFailure>("failure");
     QTest::addColumn<QString>("reason");
 
@@ -186,7 +186,7 @@ void FailureTextsTest::sentencesGiveTheirDetail_data() {
         << u"无法与服务器建立安全连接：证书尚未生效（2100-01-01 起生效）（127.0.0.1:443）"_s;
 }
 
-void FailureTextsTest::sentencesGiveTheirDetail() {
+void TestFailureTexts::sentencesGiveTheirDetail() {
     QFETCH(HttpFailure, failure);
     QTEST(lookup::texts::failureReason(failure), "reason");
 }

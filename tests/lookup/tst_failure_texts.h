@@ -5,7 +5,7 @@
 /// The lookup's words for every way a request can fail: each kind the
 /// client reports, and each error of Qt's that it maps to one, has a
 /// sentence of its own in Chinese.
-class FailureTextsTest : public QObject {
+class TestFailureTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -21,7 +21,7 @@ std::optional<QString> patternName(const QString &page) {
 
 } // namespace
 
-void FileNameSearchTest::findsTheTextOfTheFirstNameElement_data() {
+void TestFileNameSearch::findsTheTextOfTheFirstNameElement_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("name");
@@ -46,7 +46,7 @@ void FileNameSearchTest::findsTheTextOfTheFirstNameElement_data() {
     QTest::newRow("empty page") << QString() << false << QString();
 }
 
-void FileNameSearchTest::findsTheTextOfTheFirstNameElement() {
+void TestFileNameSearch::findsTheTextOfTheFirstNameElement() {
     QFETCH(QString, page);
     QFETCH(bool, found);
     QFETCH(QString, name);
@@ -58,7 +58,7 @@ void FileNameSearchTest::findsTheTextOfTheFirstNameElement() {
         QCOMPARE(*result, name);
 }
 
-void FileNameSearchTest::agreesWithTheNamePattern() {
+void TestFileNameSearch::agreesWithTheNamePattern() {
     // Every page of up to four of these pieces, against the pattern run by the
     // interpreter (main() turns the JIT off).
     QCOMPARE(qgetenv("QT_ENABLE_REGEXP_JIT"), "0"_ba);
@@ -77,7 +77,7 @@ void FileNameSearchTest::agreesWithTheNamePattern() {
     }
 }
 
-void FileNameSearchTest::handlesPagesTooBigForThePattern_data() {
+void TestFileNameSearch::handlesPagesTooBigForThePattern_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("found");
     QTest::addColumn<qsizetype>("nameLength");
@@ -91,7 +91,7 @@ void FileNameSearchTest::handlesPagesTooBigForThePattern_data() {
         << u"file-name\">x"_s.repeated(256 * 1024 / 12) + u"分享已到期"_s << false << qsizetype(0);
 }
 
-void FileNameSearchTest::handlesPagesTooBigForThePattern() {
+void TestFileNameSearch::handlesPagesTooBigForThePattern() {
     QFETCH(QString, page);
     QFETCH(bool, found);
     QFETCH(qsizetype, nameLength);

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class FileNameSearchTest : public QObject {
+class TestFileNameSearch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

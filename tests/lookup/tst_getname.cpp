@@ -27,7 +27,7 @@ const lookup::ServiceSettings settings{.pageRoot = u"http://pages.test:8080"_s,
 
 } // namespace
 
-void GetnameTest::asksForTheCodesPageAlone_data() {
+void TestGetname::asksForTheCodesPageAlone_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("url");
 
@@ -42,7 +42,7 @@ void GetnameTest::asksForTheCodesPageAlone_data() {
     QTest::newRow("empty code") << QString() << u"http://pages.test:8080/file/"_s;
 }
 
-void GetnameTest::asksForTheCodesPageAlone() {
+void TestGetname::asksForTheCodesPageAlone() {
     QFETCH(QString, code);
     QFETCH(QString, url);
     FakeHttpClient http(page(u"x"_s));
@@ -60,7 +60,7 @@ void GetnameTest::asksForTheCodesPageAlone() {
     QCOMPARE(lookup::fileAddress(settings.pageRoot, code), url);
 }
 
-void GetnameTest::readsTheNameThenTheStatus_data() {
+void TestGetname::readsTheNameThenTheStatus_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<LookupResult>("result");
 
@@ -87,7 +87,7 @@ void GetnameTest::readsTheNameThenTheStatus_data() {
     QTest::newRow("empty page") << QString() << LookupResult::failure(u"页面为空"_s);
 }
 
-void GetnameTest::readsTheNameThenTheStatus() {
+void TestGetname::readsTheNameThenTheStatus() {
     QFETCH(QString, page);
     QFETCH(LookupResult, result);
     FakeHttpClient http(::page(page));
@@ -97,7 +97,7 @@ void GetnameTest::readsTheNameThenTheStatus() {
     QVERIFY(messages.texts.isEmpty());
 }
 
-void GetnameTest::findsAMarkerThatTheDecodingMissed_data() {
+void TestGetname::findsAMarkerThatTheDecodingMissed_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<LookupResult>("result");
@@ -118,7 +118,7 @@ void GetnameTest::findsAMarkerThatTheDecodingMissed_data() {
         << LookupResult::failure(u"分享已到期"_s);
 }
 
-void GetnameTest::findsAMarkerThatTheDecodingMissed() {
+void TestGetname::findsAMarkerThatTheDecodingMissed() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     FakeHttpClient http(
@@ -128,7 +128,7 @@ void GetnameTest::findsAMarkerThatTheDecodingMissed() {
     QTEST(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), "result");
 }
 
-void GetnameTest::passesACancelOn() {
+void TestGetname::passesACancelOn() {
     platform::HttpFailure aborted;
     aborted.kind = platform::HttpFailureKind::Aborted;
     FakeHttpClient http(aborted);
@@ -139,7 +139,7 @@ void GetnameTest::passesACancelOn() {
     QVERIFY(messages.texts.isEmpty());
 }
 
-void GetnameTest::aFetchWithoutAPageIsAFailure_data() {
+void TestGetname::aFetchWithoutAPageIsAFailure_data() {
     QTest::addColumn<platform::HttpOutcome>("answer");
     QTest::addColumn<LookupResult>("result");
     QTest::addColumn<QStringList>("boxes");
@@ -161,7 +161,7 @@ void GetnameTest::aFetchWithoutAPageIsAFailure_data() {
         << LookupResult::failure(u"页面为空"_s) << QStringList();
 }
 
-void GetnameTest::aFetchWithoutAPageIsAFailure() {
+void TestGetname::aFetchWithoutAPageIsAFailure() {
     QFETCH(platform::HttpOutcome, answer);
     FakeHttpClient http(answer);
     FakeMessageBox messages;

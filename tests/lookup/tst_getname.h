@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class GetnameTest : public QObject {
+class TestGetname : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -40,16 +40,16 @@ void compareMessages(const FakeMessageBox &messages, const QStringList &expected
 
 } // namespace
 
-void LookupOverHttpTest::init() {
+void TestLookupOverHttp::init() {
     m_server = std::make_unique<fixtures::HttpFixtureServer>();
     QVERIFY(m_server->listen());
 }
 
-void LookupOverHttpTest::cleanup() {
+void TestLookupOverHttp::cleanup() {
     m_server.reset();
 }
 
-void LookupOverHttpTest::fetchSendsWhatTheModeSays_data() {
+void TestLookupOverHttp::fetchSendsWhatTheModeSays_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QByteArray>("method");
@@ -66,7 +66,7 @@ void LookupOverHttpTest::fetchSendsWhatTheModeSays_data() {
         << QString() << QString() << "POST"_ba << form << QByteArray();
 }
 
-void LookupOverHttpTest::fetchSendsWhatTheModeSays() {
+void TestLookupOverHttp::fetchSendsWhatTheModeSays() {
     QFETCH(QString, mode);
     QFETCH(QString, data);
     QFETCH(QByteArray, method);
@@ -87,7 +87,7 @@ void LookupOverHttpTest::fetchSendsWhatTheModeSays() {
     QCOMPARE(sent.body, body);
 }
 
-void LookupOverHttpTest::fetchGivesThePageOnlyFor200_data() {
+void TestLookupOverHttp::fetchGivesThePageOnlyFor200_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<std::optional<QString>>("text");
     QTest::addColumn<QStringList>("messages");
@@ -104,7 +104,7 @@ void LookupOverHttpTest::fetchGivesThePageOnlyFor200_data() {
                          << QStringList{u"Http错误代码:500"_s};
 }
 
-void LookupOverHttpTest::fetchGivesThePageOnlyFor200() {
+void TestLookupOverHttp::fetchGivesThePageOnlyFor200() {
     QFETCH(FixtureReply, reply);
     QFETCH(std::optional<QString>, text);
     QFETCH(QStringList, messages);
@@ -118,7 +118,7 @@ void LookupOverHttpTest::fetchGivesThePageOnlyFor200() {
     compareMessages(box, messages);
 }
 
-void LookupOverHttpTest::getnameReadsEachKindOfPage_data() {
+void TestLookupOverHttp::getnameReadsEachKindOfPage_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<LookupResult>("result");
 
@@ -158,7 +158,7 @@ void LookupOverHttpTest::getnameReadsEachKindOfPage_data() {
         << LookupResult::failure(u"资源已被封禁"_s);
 }
 
-void LookupOverHttpTest::getnameReadsEachKindOfPage() {
+void TestLookupOverHttp::getnameReadsEachKindOfPage() {
     QFETCH(FixtureReply, reply);
     QFETCH(LookupResult, result);
     m_server->serve("/file/aB3x9", reply);
@@ -174,7 +174,7 @@ void LookupOverHttpTest::getnameReadsEachKindOfPage() {
     QVERIFY(!sent.hasHeader("content-type"));
 }
 
-void LookupOverHttpTest::getnameReportsEachFailureOnce_data() {
+void TestLookupOverHttp::getnameReportsEachFailureOnce_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("timeout");
@@ -200,7 +200,7 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce_data() {
                                   << u"错误原因:服务器拒绝连接（SERVER）"_s;
 }
 
-void LookupOverHttpTest::getnameReportsEachFailureOnce() {
+void TestLookupOverHttp::getnameReportsEachFailureOnce() {
     QFETCH(FixtureReply, reply);
     QFETCH(bool, refused);
     QFETCH(int, timeout);
@@ -220,7 +220,7 @@ void LookupOverHttpTest::getnameReportsEachFailureOnce() {
     QCOMPARE(result, LookupResult::failure(messages.texts.first()));
 }
 
-void LookupOverHttpTest::cancelEndsTheLookupWithoutAMessage() {
+void TestLookupOverHttp::cancelEndsTheLookupWithoutAMessage() {
     m_server->serve("/file/slow", FixtureReply::silent());
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
             [this] { m_http.abort(); });

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class LookupOverHttpTest : public QObject {
+class TestLookupOverHttp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

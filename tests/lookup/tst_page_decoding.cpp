@@ -22,7 +22,7 @@ QString asGb18030(const QByteArray &bytes) {
 
 } // namespace
 
-void PageDecodingTest::decodesByTheFirstRuleThatKnowsTheEncoding_data() {
+void TestPageDecoding::decodesByTheFirstRuleThatKnowsTheEncoding_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QString>("text");
@@ -95,7 +95,7 @@ void PageDecodingTest::decodesByTheFirstRuleThatKnowsTheEncoding_data() {
         << marker + asGb18030(u"é"_s.toUtf8()) + marker;
 }
 
-void PageDecodingTest::decodesByTheFirstRuleThatKnowsTheEncoding() {
+void TestPageDecoding::decodesByTheFirstRuleThatKnowsTheEncoding() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QString, text);

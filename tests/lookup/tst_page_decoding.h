@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class PageDecodingTest : public QObject {
+class TestPageDecoding : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

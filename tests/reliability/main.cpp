@@ -21,6 +21,6 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runTests<BadPasteTest, NothingLostTest, PageCharsetsTest, HostileServersTest,
-                    HostileAddTest, HostileWindowTest>(argc, argv);
+    return runTests<TestBadPaste, TestNothingLost, TestPageCharsets, TestHostileServers,
+                    TestHostileAdd, TestHostileWindow>(argc, argv);
 }

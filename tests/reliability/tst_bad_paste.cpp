@@ -31,7 +31,7 @@ QString padded(const QString &paste) {
 
 } // namespace
 
-void BadPasteTest::filterFindsCodesBesideOddCharacters_data() {
+void TestBadPaste::filterFindsCodesBesideOddCharacters_data() {
     QTest::addColumn<QString>("paste");
     QTest::addColumn<QString>("list");
 
@@ -59,7 +59,7 @@ void BadPasteTest::filterFindsCodesBesideOddCharacters_data() {
         << unit(0xD800) + unit(0) + unit(0x2028) + unit(0xFEFF) << QString();
 }
 
-void BadPasteTest::filterFindsCodesBesideOddCharacters() {
+void TestBadPaste::filterFindsCodesBesideOddCharacters() {
     QFETCH(QString, paste);
     QFETCH(QString, list);
     FakeMainView view;
@@ -72,14 +72,14 @@ void BadPasteTest::filterFindsCodesBesideOddCharacters() {
     QCOMPARE(view.text2(), QString::number(list.isEmpty() ? 0 : list.count(u"\r\n"_s) + 1));
 }
 
-void BadPasteTest::patternEnginesAgreeWithTheScanner_data() {
+void TestBadPaste::patternEnginesAgreeWithTheScanner_data() {
     filterFindsCodesBesideOddCharacters_data();
 }
 
 // The program's engine for the two patterns is the hand-written scanner; the
 // regular-expression engine must give the same matches, with the JIT or
 // without it (the test runs once each way).
-void BadPasteTest::patternEnginesAgreeWithTheScanner() {
+void TestBadPaste::patternEnginesAgreeWithTheScanner() {
     QFETCH(QString, paste);
     const QString text = padded(paste);
     const platform::RegexOptions options{.ignoreCase = false, .global = true};

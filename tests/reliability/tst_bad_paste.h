@@ -5,7 +5,7 @@
 /// Filter on pastes full of characters that clipboards and editors deliver:
 /// lone surrogates, NULs, line and paragraph separators, no-break spaces,
 /// bidi controls, full-width forms.
-class BadPasteTest : public QObject {
+class TestBadPaste : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

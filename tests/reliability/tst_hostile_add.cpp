@@ -22,16 +22,16 @@ struct Case {
 
 } // namespace
 
-void HostileAddTest::init() {
+void TestHostileAdd::init() {
     m_server = std::make_unique<fixtures::HttpFixtureServer>();
     QVERIFY(m_server->listen());
 }
 
-void HostileAddTest::cleanup() {
+void TestHostileAdd::cleanup() {
     m_server.reset();
 }
 
-void HostileAddTest::eachFetchWithoutAPageIsAFailure_data() {
+void TestHostileAdd::eachFetchWithoutAPageIsAFailure_data() {
     QTest::addColumn<FixtureReply>("reply");
     // Where the code's page is asked for: the server, a port that refuses
     // connections, the server's port over TLS, or a TLS server showing a
@@ -62,7 +62,7 @@ void HostileAddTest::eachFetchWithoutAPageIsAFailure_data() {
 
 // A fetch that gives no whole page, whatever the reason, is a failure line
 // with the reason its box gave, a failure in the count, and no entry.
-void HostileAddTest::eachFetchWithoutAPageIsAFailure() {
+void TestHostileAdd::eachFetchWithoutAPageIsAFailure() {
     QFETCH(FixtureReply, reply);
     QFETCH(QString, where);
     QFETCH(QString, message);
@@ -108,7 +108,7 @@ void HostileAddTest::eachFetchWithoutAPageIsAFailure() {
 
 // Every code is looked up once, in order; each failed fetch tells the user
 // once and is a failure line; the list goes to the agent once.
-void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
+void TestHostileAdd::batchGoesOnPastEveryBrokenPage() {
     const QList<Case> cases = {
         {u"aaaaaaa1"_s, FixtureReply::page("<span class=\"file-name\">一.txt</span>")},
         {u"aaaaaaa2"_s, FixtureReply::silent()},
@@ -160,7 +160,7 @@ void HostileAddTest::batchGoesOnPastEveryBrokenPage() {
                          u"aaaaaaa1;一.txt|http://links.test/file/aaaaaaa8;八8.txt"_s});
 }
 
-void HostileAddTest::stopEndsATrickledLookupAndHandsNothingOver() {
+void TestHostileAdd::stopEndsATrickledLookupAndHandsNothingOver() {
     m_server->serve("/file/aaaaaaa1", FixtureReply::page("file-name\">一</span>"));
     m_server->serve("/file/aaaaaaa2",
                     FixtureReply::trickled("file-name\">二</span>" + QByteArray(300, ' '), 20));

@@ -9,7 +9,7 @@
 
 /// A whole Add over the real HTTP client against a server whose every page
 /// misbehaves in its own way.
-class HostileAddTest : public QObject {
+class TestHostileAdd : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

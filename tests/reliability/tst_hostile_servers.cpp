@@ -36,16 +36,16 @@ lookup::ServiceSettings settingsFor(const fixtures::HttpFixtureServer &server, i
 
 } // namespace
 
-void HostileServersTest::init() {
+void TestHostileServers::init() {
     m_server = std::make_unique<fixtures::HttpFixtureServer>();
     QVERIFY(m_server->listen());
 }
 
-void HostileServersTest::cleanup() {
+void TestHostileServers::cleanup() {
     m_server.reset();
 }
 
-void HostileServersTest::lookupSurvivesEachServer_data() {
+void TestHostileServers::lookupSurvivesEachServer_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<QString>("message");
 
@@ -53,7 +53,7 @@ void HostileServersTest::lookupSurvivesEachServer_data() {
         QTest::newRow(server.name.constData()) << server.reply << server.message;
 }
 
-void HostileServersTest::lookupSurvivesEachServer() {
+void TestHostileServers::lookupSurvivesEachServer() {
     QFETCH(FixtureReply, reply);
     QFETCH(QString, message);
     m_server->serve("/file/aB3x9", reply);
@@ -76,7 +76,7 @@ void HostileServersTest::lookupSurvivesEachServer() {
     QCOMPARE(got, message.isEmpty() ? named : LookupResult::failure(box.texts.first()));
 }
 
-void HostileServersTest::noAnswerAtAllTimesOut() {
+void TestHostileServers::noAnswerAtAllTimesOut() {
     m_server->stopAccepting();
     FakeMessageBox box;
 
@@ -87,7 +87,7 @@ void HostileServersTest::noAnswerAtAllTimesOut() {
     QVERIFY(m_server->requests().isEmpty());
 }
 
-void HostileServersTest::cancelEndsATrickledBody() {
+void TestHostileServers::cancelEndsATrickledBody() {
     // A byte every 20 ms keeps the inactivity time-out from ever firing.
     m_server->serve("/file/slow",
                     FixtureReply::trickled(hostile::namePage + QByteArray(200, ' '), 20));
@@ -101,7 +101,7 @@ void HostileServersTest::cancelEndsATrickledBody() {
     QCOMPARE(box.texts, QStringList());
 }
 
-void HostileServersTest::oversizedBodiesStayBoundedInMemory_data() {
+void TestHostileServers::oversizedBodiesStayBoundedInMemory_data() {
     QTest::addColumn<FixtureReply>("reply");
 
     QTest::newRow("with Content-Length") << FixtureReply::large(1024 * mebibyte);
@@ -109,7 +109,7 @@ void HostileServersTest::oversizedBodiesStayBoundedInMemory_data() {
     QTest::newRow("endless chunked") << FixtureReply::endlessChunked(1024 * mebibyte);
 }
 
-void HostileServersTest::oversizedBodiesStayBoundedInMemory() {
+void TestHostileServers::oversizedBodiesStayBoundedInMemory() {
     QFETCH(FixtureReply, reply);
     m_server->serve("/file/big", reply);
     FakeMessageBox box;

@@ -8,7 +8,7 @@
 #include <memory>
 
 /// The page fetch and the lookup against servers that misbehave on purpose.
-class HostileServersTest : public QObject {
+class TestHostileServers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -70,7 +70,7 @@ bool addRunsAgain(Rig &rig, const QString &code) {
 
 } // namespace
 
-void HostileWindowTest::brokenPagesAreToldAndTheRunGoesOn() {
+void TestHostileWindow::brokenPagesAreToldAndTheRunGoesOn() {
     Rig rig;
     QVERIFY(startRig(rig, FakeAgentOptions{}));
     const QList<std::pair<QString, FixtureReply>> pages = {
@@ -125,7 +125,7 @@ void HostileWindowTest::brokenPagesAreToldAndTheRunGoesOn() {
     QVERIFY(addRunsAgain(rig, u"bbbbbbb1"_s));
 }
 
-void HostileWindowTest::cancelEndsATrickledPageAtOnce() {
+void TestHostileWindow::cancelEndsATrickledPageAtOnce() {
     Rig rig;
     QVERIFY(startRig(rig, FakeAgentOptions{}));
     // A byte every 20 ms: the inactivity time-out never fires, and the whole
@@ -149,7 +149,7 @@ void HostileWindowTest::cancelEndsATrickledPageAtOnce() {
     QVERIFY(addRunsAgain(rig, u"bbbbbbb1"_s));
 }
 
-void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice_data() {
+void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice_data() {
     QTest::addColumn<std::optional<FakeAgentOptions>>("agent");
     // How the bus, or the window's way to it, is broken: "" (it is not),
     // "no service" (the agent's .service file names no program), "denied"
@@ -201,7 +201,7 @@ void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice_data() {
         << answering << u"small"_s << 20000 << u"链接列表过大（*"_s << 0 << 0;
 }
 
-void HostileWindowTest::brokenAgentIsToldAndNothingGoesTwice() {
+void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice() {
     QFETCH(std::optional<FakeAgentOptions>, agent);
     QFETCH(QString, bus);
     QFETCH(int, timeoutMs);

@@ -5,7 +5,7 @@
 /// Whole runs of Add on the real window, with the real HTTP client, progress
 /// dialog and D-Bus hand-off, against broken servers and broken agents: the
 /// user is told, nothing is lost or sent twice, and the window works after.
-class HostileWindowTest : public QObject {
+class TestHostileWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

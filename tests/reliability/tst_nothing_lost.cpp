@@ -119,7 +119,7 @@ private:
 
 } // namespace
 
-void NothingLostTest::filterMatchesThePlainReference() {
+void TestNothingLost::filterMatchesThePlainReference() {
     PasteMaker maker(seed);
     for (int i = 0; i < pasteCount; ++i) {
         const QString paste = maker.paste();

@@ -4,7 +4,7 @@
 
 /// Generated pastes: Filter keeps every code, exactly once, in order, and
 /// gives its own output back unchanged.
-class NothingLostTest : public QObject {
+class TestNothingLost : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -43,16 +43,16 @@ qsizetype inside(const QByteArray &page, const QByteArray &marker, qsizetype n) 
 
 } // namespace
 
-void PageCharsetsTest::init() {
+void TestPageCharsets::init() {
     m_server = std::make_unique<fixtures::HttpFixtureServer>();
     QVERIFY(m_server->listen());
 }
 
-void PageCharsetsTest::cleanup() {
+void TestPageCharsets::cleanup() {
     m_server.reset();
 }
 
-void PageCharsetsTest::nameAndMarkerFoundWhereverTheBytesAllow_data() {
+void TestPageCharsets::nameAndMarkerFoundWhereverTheBytesAllow_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<LookupResult>("result");
 
@@ -105,7 +105,7 @@ void PageCharsetsTest::nameAndMarkerFoundWhereverTheBytesAllow_data() {
         << FixtureReply::split(utf8Name, inside(utf8Name, "file-name", 4), 50) << named;
 }
 
-void PageCharsetsTest::nameAndMarkerFoundWhereverTheBytesAllow() {
+void TestPageCharsets::nameAndMarkerFoundWhereverTheBytesAllow() {
     QFETCH(FixtureReply, reply);
     QFETCH(LookupResult, result);
     m_server->serve("/file/aB3x9", reply);
@@ -117,7 +117,7 @@ void PageCharsetsTest::nameAndMarkerFoundWhereverTheBytesAllow() {
     QCOMPARE(box.texts, QStringList());
 }
 
-void PageCharsetsTest::addEndsWithTheNameAndTheMarker_data() {
+void TestPageCharsets::addEndsWithTheNameAndTheMarker_data() {
     // The bytes of a page holding the name and of one holding the banned
     // marker, each with the Content-Type it is served with.
     QTest::addColumn<QByteArray>("namePage");
@@ -183,7 +183,7 @@ void PageCharsetsTest::addEndsWithTheNameAndTheMarker_data() {
 
 // Through Add, over HTTP: the name goes to the agent and the marker becomes a
 // failure line, whatever the page's label says.
-void PageCharsetsTest::addEndsWithTheNameAndTheMarker() {
+void TestPageCharsets::addEndsWithTheNameAndTheMarker() {
     QFETCH(QByteArray, namePage);
     QFETCH(QByteArray, bannedPage);
     QFETCH(QByteArray, contentType);

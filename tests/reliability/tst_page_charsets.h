@@ -9,7 +9,7 @@
 
 /// Pages in the encodings Chinese sites send, labelled well, badly or not at
 /// all, read by the lookup over HTTP.
-class PageCharsetsTest : public QObject {
+class TestPageCharsets : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -6,5 +6,5 @@
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return runTests<HttpResponseReaderTest, QtHttpClientTest>(argc, argv);
+    return runTests<TestHttpResponseReader, TestQtHttpClient>(argc, argv);
 }

@@ -94,7 +94,7 @@ QList<Reading> readings(const QByteArray &bytes, bool closed) {
 
 } // namespace
 
-void HttpResponseReaderTest::readsWholeAnswers_data() {
+void TestHttpResponseReader::readsWholeAnswers_data() {
     QTest::addColumn<QByteArray>("bytes");
     // Whether the server closes the connection after the bytes.
     QTest::addColumn<bool>("closed");
@@ -157,7 +157,7 @@ void HttpResponseReaderTest::readsWholeAnswers_data() {
         << withLength(page, "Content-Encoding: identity\r\n") << false << 200 << page << none;
 }
 
-void HttpResponseReaderTest::readsWholeAnswers() {
+void TestHttpResponseReader::readsWholeAnswers() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, closed);
 
@@ -171,7 +171,7 @@ void HttpResponseReaderTest::readsWholeAnswers() {
     }
 }
 
-void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind_data() {
+void TestHttpResponseReader::brokenAnswersFailWithTheirOwnKind_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<HttpFailureKind>("kind");
@@ -260,7 +260,7 @@ void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind_data() {
         << false << Kind::UnsupportedTransferCoding;
 }
 
-void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind() {
+void TestHttpResponseReader::brokenAnswersFailWithTheirOwnKind() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, closed);
 
@@ -272,7 +272,7 @@ void HttpResponseReaderTest::brokenAnswersFailWithTheirOwnKind() {
     }
 }
 
-void HttpResponseReaderTest::failuresKeepWhatBrokeTheAnswer_data() {
+void TestHttpResponseReader::failuresKeepWhatBrokeTheAnswer_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("detail");
@@ -320,7 +320,7 @@ void HttpResponseReaderTest::failuresKeepWhatBrokeTheAnswer_data() {
         << withLength(fixtures::gzip("page").chopped(4), gzipHead) << false << QString();
 }
 
-void HttpResponseReaderTest::failuresKeepWhatBrokeTheAnswer() {
+void TestHttpResponseReader::failuresKeepWhatBrokeTheAnswer() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, closed);
 

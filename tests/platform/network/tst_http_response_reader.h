@@ -3,7 +3,7 @@
 #include <QObject>
 
 /// The answer reader on bytes as a connection delivers them.
-class HttpResponseReaderTest : public QObject {
+class TestHttpResponseReader : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

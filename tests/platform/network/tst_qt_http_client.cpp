@@ -37,16 +37,16 @@ QString failureText(const platform::HttpOutcome &outcome) {
 
 } // namespace
 
-void QtHttpClientTest::init() {
+void TestQtHttpClient::init() {
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());
 }
 
-void QtHttpClientTest::cleanup() {
+void TestQtHttpClient::cleanup() {
     m_server.reset();
 }
 
-void QtHttpClientTest::sendsTheRequestAsDescribed_data() {
+void TestQtHttpClient::sendsTheRequestAsDescribed_data() {
     QTest::addColumn<HttpMethod>("method");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
@@ -62,7 +62,7 @@ void QtHttpClientTest::sendsTheRequestAsDescribed_data() {
         << "POST"_ba;
 }
 
-void QtHttpClientTest::sendsTheRequestAsDescribed() {
+void TestQtHttpClient::sendsTheRequestAsDescribed() {
     QFETCH(HttpMethod, method);
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
@@ -89,7 +89,7 @@ void QtHttpClientTest::sendsTheRequestAsDescribed() {
     QCOMPARE(sent.header("accept-encoding"), "gzip, deflate"_ba);
 }
 
-void QtHttpClientTest::givesBackTheWholeAnswer_data() {
+void TestQtHttpClient::givesBackTheWholeAnswer_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -114,7 +114,7 @@ void QtHttpClientTest::givesBackTheWholeAnswer_data() {
                                   << "<p>页</p>"_ba << QByteArray();
 }
 
-void QtHttpClientTest::givesBackTheWholeAnswer() {
+void TestQtHttpClient::givesBackTheWholeAnswer() {
     QFETCH(FixtureReply, reply);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -130,7 +130,7 @@ void QtHttpClientTest::givesBackTheWholeAnswer() {
     QCOMPARE(response->contentType, contentType);
 }
 
-void QtHttpClientTest::failsWithAKindAndItsDetail_data() {
+void TestQtHttpClient::failsWithAKindAndItsDetail_data() {
     QTest::addColumn<FixtureReply>("reply");
     // The address asked for: a path on the server, or an address of its own.
     QTest::addColumn<QString>("path");
@@ -202,7 +202,7 @@ void QtHttpClientTest::failsWithAKindAndItsDetail_data() {
                                   << HttpFailureKind::ConnectionRefused << u"address=SERVER"_s;
 }
 
-void QtHttpClientTest::failsWithAKindAndItsDetail() {
+void TestQtHttpClient::failsWithAKindAndItsDetail() {
     QFETCH(FixtureReply, reply);
     QFETCH(QString, path);
     QFETCH(qint64, limit);
@@ -228,7 +228,7 @@ void QtHttpClientTest::failsWithAKindAndItsDetail() {
              detail.replace(u"SERVER"_s, u"127.0.0.1:"_s + QString::number(port)));
 }
 
-void QtHttpClientTest::failsOverTlsWithTheCertificatesProblems_data() {
+void TestQtHttpClient::failsOverTlsWithTheCertificatesProblems_data() {
     // The certificate the server shows (tests/fixtures/certificates).
     QTest::addColumn<QString>("certificate");
     // Whether the client trusts the test authority.
@@ -249,7 +249,7 @@ void QtHttpClientTest::failsOverTlsWithTheCertificatesProblems_data() {
 
 // Every problem the TLS library finds with the certificate is kept, each
 // once, so that the user learns which; a good certificate gives the page.
-void QtHttpClientTest::failsOverTlsWithTheCertificatesProblems() {
+void TestQtHttpClient::failsOverTlsWithTheCertificatesProblems() {
     QFETCH(QString, certificate);
     QFETCH(bool, trusted);
     QFETCH(QString, detail);
@@ -268,7 +268,7 @@ void QtHttpClientTest::failsOverTlsWithTheCertificatesProblems() {
     QVERIFY(server.requests().isEmpty());
 }
 
-void QtHttpClientTest::readsAPageOverTls() {
+void TestQtHttpClient::readsAPageOverTls() {
     HttpFixtureServer server;
     QVERIFY(server.listenTls(u"good.pem"_s));
     server.serve("/page", FixtureReply::page("over TLS"));
@@ -290,7 +290,7 @@ void QtHttpClientTest::readsAPageOverTls() {
 
 // The time-out bounds silence, counted from the last byte received: a page
 // that keeps coming, however slowly, is read to its end.
-void QtHttpClientTest::aTrickleOutlastsTheTimeOut() {
+void TestQtHttpClient::aTrickleOutlastsTheTimeOut() {
     const QByteArray body(40, 'a');
     m_server->serve("/page", FixtureReply::trickled(body, 50));
     HttpRequest request = requestFor(m_server->url(u"/page"_s));
@@ -303,7 +303,7 @@ void QtHttpClientTest::aTrickleOutlastsTheTimeOut() {
     QCOMPARE(std::get<platform::HttpResponse>(outcome).body, body);
 }
 
-void QtHttpClientTest::followsARedirect() {
+void TestQtHttpClient::followsARedirect() {
     m_server->serve("/old", FixtureReply::redirect("/new"));
     m_server->serve("/new", FixtureReply::page("moved here"));
 
@@ -313,7 +313,7 @@ void QtHttpClientTest::followsARedirect() {
     QCOMPARE(std::get<platform::HttpResponse>(outcome).body, "moved here"_ba);
 }
 
-void QtHttpClientTest::followsTenRedirectsAtMost() {
+void TestQtHttpClient::followsTenRedirectsAtMost() {
     // A ring of redirects; how far round it the requests got counts the
     // redirects followed, whatever requests Qt may have sent twice.
     constexpr int ring = 30;
@@ -331,7 +331,7 @@ void QtHttpClientTest::followsTenRedirectsAtMost() {
     QCOMPARE(farthest, 10);
 }
 
-void QtHttpClientTest::abortEndsTheRequestInFlight() {
+void TestQtHttpClient::abortEndsTheRequestInFlight() {
     m_server->serve("/wait", FixtureReply::silent());
     m_server->serve("/page", FixtureReply::page("ok"));
     connect(m_server.get(), &HttpFixtureServer::requestReceived, this,
@@ -348,7 +348,7 @@ void QtHttpClientTest::abortEndsTheRequestInFlight() {
     QVERIFY(std::holds_alternative<platform::HttpResponse>(next));
 }
 
-void QtHttpClientTest::abortWhileIdleChangesNothing() {
+void TestQtHttpClient::abortWhileIdleChangesNothing() {
     m_server->serve("/page", FixtureReply::page("ok"));
 
     m_client.abort();
@@ -357,7 +357,7 @@ void QtHttpClientTest::abortWhileIdleChangesNothing() {
     QVERIFY(std::holds_alternative<platform::HttpResponse>(outcome));
 }
 
-void QtHttpClientTest::refusesASecondRequestWhileOneIsInFlight() {
+void TestQtHttpClient::refusesASecondRequestWhileOneIsInFlight() {
     m_server->serve("/first", FixtureReply::page("first"));
     m_server->serve("/second", FixtureReply::page("second"));
     std::optional<platform::HttpOutcome> nested;
@@ -374,7 +374,7 @@ void QtHttpClientTest::refusesASecondRequestWhileOneIsInFlight() {
     QCOMPARE(m_server->requests().size(), 1);
 }
 
-void QtHttpClientTest::keepsNoCookie() {
+void TestQtHttpClient::keepsNoCookie() {
     m_server->serve("/set", FixtureReply::page("ok").withHeader("Set-Cookie", "session=1; Path=/"));
     m_server->serve("/page", FixtureReply::page("ok"));
 
@@ -385,7 +385,7 @@ void QtHttpClientTest::keepsNoCookie() {
     QVERIFY(!m_server->requests().at(1).hasHeader("cookie"));
 }
 
-void QtHttpClientTest::reusesNoConnection() {
+void TestQtHttpClient::reusesNoConnection() {
     m_server->serve("/page", FixtureReply::page("ok").keptOpen());
 
     m_client.send(requestFor(m_server->url(u"/page"_s)));

@@ -8,7 +8,7 @@
 #include <memory>
 
 /// The Qt client against the fixture server on 127.0.0.1.
-class QtHttpClientTest : public QObject {
+class TestQtHttpClient : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
