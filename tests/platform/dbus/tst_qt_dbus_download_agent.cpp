@@ -446,4 +446,4 @@ void TestQtDBusDownloadAgent::releaseClosesTheConnection() {
 
 QTEST_GUILESS_MAIN(TestQtDBusDownloadAgent)
 
-#include "qt_dbus_download_agent_test.moc"
+#include "tst_qt_dbus_download_agent.moc"
