@@ -13,8 +13,8 @@
 #include "filtering/filter_command.h"
 #include "paste_generator.h"
 #include "platform/regex_engine.h"
-#include "reliability/peak_memory.h"
-#include "reliability/reference_codes.h"
+#include "peak_memory.h"
+#include "reference_codes.h"
 
 #include <QElapsedTimer>
 #include <QMap>

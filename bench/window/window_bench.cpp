@@ -16,7 +16,7 @@
 #include "bench_main.h"
 #include "main_window/inert_seams.h"
 #include "paste_generator.h"
-#include "reliability/peak_memory.h"
+#include "peak_memory.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "tst_code_scanner.h"
 
-#include "../../bench/filtering/paste_generator.h"
+#include "paste_generator.h"
 #include "filtering/code_scanner.h"
 #include "platform/regex_engine.h"
 #include "test_support.h"

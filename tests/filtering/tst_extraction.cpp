@@ -1,7 +1,7 @@
 #include "tst_extraction.h"
 
-#include "../../bench/filtering/paste_generator.h"
-#include "fake_regex_engines.h"
+#include "paste_generator.h"
+#include "fakes/fake_regex_engines.h"
 #include "filtering/findcodes.h"
 #include "test_support.h"
 

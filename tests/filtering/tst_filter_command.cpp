@@ -1,8 +1,8 @@
 #include "tst_filter_command.h"
 
-#include "../../bench/filtering/paste_generator.h"
-#include "../fakes/fake_main_view.h"
-#include "fake_regex_engines.h"
+#include "paste_generator.h"
+#include "fakes/fake_main_view.h"
+#include "fakes/fake_regex_engines.h"
 #include "filtering/filter_command.h"
 #include "filtering/findcodes.h"
 #include "test_support.h"

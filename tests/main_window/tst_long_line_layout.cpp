@@ -1,6 +1,6 @@
 #include "tst_long_line_layout.h"
 
-#include "../../bench/filtering/paste_generator.h"
+#include "paste_generator.h"
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
 #include "main_window/long_line_layout.h"

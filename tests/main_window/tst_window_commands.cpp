@@ -1,7 +1,7 @@
 #include "tst_window_commands.h"
 
-#include "../fakes/fake_main_view.h"
-#include "fake_clipboard.h"
+#include "fakes/fake_main_view.h"
+#include "fakes/fake_clipboard.h"
 #include "filtering/filter_command.h"
 #include "main_window/window_commands.h"
 

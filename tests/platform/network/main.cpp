@@ -1,4 +1,4 @@
-#include "test_main.h"
+#include "../../test_main.h"
 #include "tst_http_response_reader.h"
 #include "tst_qt_http_client.h"
 
