@@ -1,11 +1,12 @@
 // Add over 1,000 codes against a local server, beside the same 1,000 lookups
 // made on their own, in the same run: prints both per code and Add's overhead.
 
+#include "fakes/fake_agents.h"
+#include "fakes/fake_progress.h"
+#include "fakes/recording_messages.h"
 #include "handoff/add_command.h"
 #include "lookup/bench_http_server.h"
 #include "lookup/lookup_loop.h"
-#include "platform/batch_progress.h"
-#include "platform/download_agent.h"
 #include "platform/main_view.h"
 #include "platform/network/qt_http_client.h"
 
@@ -39,38 +40,6 @@ public:
     QString text1, text2, text3, label2;
 };
 
-class SilentProgress final : public platform::BatchProgress {
-public:
-    void begin(qint64) override {}
-    void lookingUp(qint64, const QString &) override {}
-    bool stopRequested() const override { return false; }
-    void end() override {}
-};
-
-/// Takes every list and answers at once, so the bus is not measured.
-class AcceptingAgents final : public platform::DownloadAgentFactory {
-public:
-    std::unique_ptr<platform::DownloadAgent> create() const override {
-        return std::make_unique<Handle>(lastList);
-    }
-    mutable QString lastList;
-
-private:
-    class Handle final : public platform::DownloadAgent {
-    public:
-        explicit Handle(QString &list)
-            : m_list(list) {}
-        platform::AgentOutcome downAllLink2(const QString &links) override {
-            m_list = links;
-            return platform::AgentOutcome::delivered();
-        }
-        void abandon() override {}
-
-    private:
-        QString &m_list;
-    };
-};
-
 struct Figures {
     double lookupsMs = 0;
     double addMs = 0;
@@ -88,7 +57,7 @@ lookup::ServiceSettings settingsFor(const bench::BenchHttpServer &server) {
 
 void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
-    bench::CountingMessageBox messages;
+    RecordingMessages messages;
     const QStringList codes = bench::benchCodes(codeCount);
     for (auto _ : state) {
         const bench::LookupTally tally =
@@ -101,9 +70,9 @@ void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
 
 void BM_add(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
-    bench::CountingMessageBox messages;
-    SilentProgress progress;
-    AcceptingAgents agents;
+    RecordingMessages messages;
+    FakeProgress progress;
+    FakeAgents agents;
     MemoryView view;
     const QStringList codes = bench::benchCodes(codeCount);
     view.text1 = codes.join(u"\r\n"_s);
@@ -119,7 +88,7 @@ void BM_add(benchmark::State &state, const bench::BenchHttpServer *server) {
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(milliseconds / 1000);
         keepBest(best.addMs, milliseconds / codeCount);
-        if (view.label2 != u"成功添加下载：1000个  错误：0个"_s || messages.shown != 0) {
+        if (view.label2 != u"成功添加下载：1000个  错误：0个"_s || !messages.shown.isEmpty()) {
             state.SkipWithError("Add did not resolve every code");
             return;
         }

@@ -1,6 +1,7 @@
 // 1,000 lookups in a row against a local server, beside the same requests made
 // by one curl process, in the same run; prints both and their ratio.
 
+#include "fakes/recording_messages.h"
 #include "lookup/bench_http_server.h"
 #include "lookup/lookup_loop.h"
 #include "platform/network/qt_http_client.h"
@@ -28,7 +29,7 @@ void keepBest(double &slot, double value) {
 
 void BM_getname(benchmark::State &state, const bench::BenchHttpServer *server) {
     platform::QtHttpClient http;
-    bench::CountingMessageBox messages;
+    RecordingMessages messages;
     const lookup::ServiceSettings settings =
         bench::settingsOver(QString::fromStdString(server->root()));
     const QStringList codes = bench::benchCodes(lookups);
@@ -36,7 +37,7 @@ void BM_getname(benchmark::State &state, const bench::BenchHttpServer *server) {
         const bench::LookupTally tally = bench::lookUpAll(codes, settings, {http, messages});
         state.SetIterationTime(tally.milliseconds / 1000);
         keepBest(best.getnameMs, tally.milliseconds / lookups);
-        if (tally.names != lookups || messages.shown != 0) {
+        if (tally.names != lookups || !messages.shown.isEmpty()) {
             state.SkipWithError("a lookup did not find its name");
             return;
         }

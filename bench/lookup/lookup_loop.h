@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lookup/file_name_lookup.h"
-#include "platform/message_box.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,13 +8,6 @@
 #include <optional>
 
 namespace bench {
-
-/// Counts the boxes a run would have shown; a fast run shows none.
-class CountingMessageBox final : public platform::MessageBox {
-public:
-    void information(const QString &, const QString &) override { ++shown; }
-    int shown = 0;
-};
 
 /// The program's settings with its pages and links at `root`, the bench's
 /// server: the lookups wait as long as the program's do.

@@ -14,7 +14,7 @@
 // assistive technology on is bench/window/accessibility_bench.sh.
 
 #include "bench_main.h"
-#include "main_window/inert_seams.h"
+#include "fakes/inert_window.h"
 #include "paste_generator.h"
 #include "peak_memory.h"
 

@@ -1,9 +1,12 @@
 #include "tst_add_command.h"
 
+#include "fakes/fake_agents.h"
+#include "fakes/fake_lookup.h"
 #include "fakes/fake_main_view.h"
+#include "fakes/fake_progress.h"
+#include "fakes/recording_messages.h"
 #include "handoff/add_command.h"
 #include "handoff/downlinks.h"
-#include "handoff/fake_add_seams.h"
 
 #include <QTest>
 
@@ -38,7 +41,7 @@ struct AddRun {
     FakeLookUp lookUp;
     FakeProgress progress;
     FakeAgents agents;
-    FakeMessages messages;
+    RecordingMessages messages;
 
     AddRun(const QString &text1, const QString &text2, const Answers &answers = {}) {
         view.setText1(text1);

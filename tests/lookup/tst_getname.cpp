@@ -1,7 +1,9 @@
 #include "tst_getname.h"
 
+#include "fakes/fake_http_client.h"
+#include "fakes/lookup_result_printing.h"
+#include "fakes/recording_messages.h"
 #include "lookup/file_name_lookup.h"
-#include "lookup_fakes.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -46,7 +48,7 @@ void TestGetname::asksForTheCodesPageAlone() {
     QFETCH(QString, code);
     QFETCH(QString, url);
     FakeHttpClient http(page(u"x"_s));
-    FakeMessageBox messages;
+    RecordingMessages messages;
 
     lookup::getname(code, settings, {.http = http, .messages = messages});
 
@@ -91,7 +93,7 @@ void TestGetname::readsTheNameThenTheStatus() {
     QFETCH(QString, page);
     QFETCH(LookupResult, result);
     FakeHttpClient http(::page(page));
-    FakeMessageBox messages;
+    RecordingMessages messages;
 
     QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), result);
     QVERIFY(messages.texts.isEmpty());
@@ -123,7 +125,7 @@ void TestGetname::findsAMarkerThatTheDecodingMissed() {
     QFETCH(QByteArray, contentType);
     FakeHttpClient http(
         platform::HttpResponse{.status = 200, .body = body, .contentType = contentType});
-    FakeMessageBox messages;
+    RecordingMessages messages;
 
     QTEST(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), "result");
 }
@@ -132,7 +134,7 @@ void TestGetname::passesACancelOn() {
     platform::HttpFailure aborted;
     aborted.kind = platform::HttpFailureKind::Aborted;
     FakeHttpClient http(aborted);
-    FakeMessageBox messages;
+    RecordingMessages messages;
 
     QCOMPARE(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}),
              LookupResult::cancelled());
@@ -164,7 +166,7 @@ void TestGetname::aFetchWithoutAPageIsAFailure_data() {
 void TestGetname::aFetchWithoutAPageIsAFailure() {
     QFETCH(platform::HttpOutcome, answer);
     FakeHttpClient http(answer);
-    FakeMessageBox messages;
+    RecordingMessages messages;
 
     QTEST(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), "result");
     QTEST(messages.texts, "boxes");

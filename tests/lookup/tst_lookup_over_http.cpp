@@ -1,7 +1,9 @@
 #include "tst_lookup_over_http.h"
 
+#include "fakes/fake_http_client.h"
+#include "fakes/lookup_result_printing.h"
+#include "fakes/recording_messages.h"
 #include "lookup/file_name_lookup.h"
-#include "lookup_fakes.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -23,7 +25,7 @@ QByteArray gb18030(const QString &text) {
 }
 
 // An expected message that ends in "*" only has to start with the rest.
-void compareMessages(const FakeMessageBox &messages, const QStringList &expected) {
+void compareMessages(const RecordingMessages &messages, const QStringList &expected) {
     QCOMPARE(messages.texts.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QCOMPARE(messages.titles.at(i), u"提示"_s);
@@ -73,7 +75,7 @@ void TestLookupOverHttp::fetchSendsWhatTheModeSays() {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     m_server->serve("/form", FixtureReply::page("done"));
-    FakeMessageBox messages;
+    RecordingMessages messages;
 
     const auto text = lookup::xml_getname(mode, m_server->url(u"/form?x=1"_s), data, patient,
                                           {.http = m_http, .messages = messages});
@@ -109,7 +111,7 @@ void TestLookupOverHttp::fetchGivesThePageOnlyFor200() {
     QFETCH(std::optional<QString>, text);
     QFETCH(QStringList, messages);
     m_server->serve("/page", reply);
-    FakeMessageBox box;
+    RecordingMessages box;
 
     const auto result = lookup::xml_getname(u"GET"_s, m_server->url(u"/page"_s), QString(), patient,
                                             {.http = m_http, .messages = box});
@@ -162,7 +164,7 @@ void TestLookupOverHttp::getnameReadsEachKindOfPage() {
     QFETCH(FixtureReply, reply);
     QFETCH(LookupResult, result);
     m_server->serve("/file/aB3x9", reply);
-    FakeMessageBox messages;
+    RecordingMessages messages;
     const lookup::ServiceSettings settings{.pageRoot = m_server->root(), .pageTimeout = patient};
 
     QCOMPARE(lookup::getname(u"aB3x9"_s, settings, {.http = m_http, .messages = messages}), result);
@@ -206,7 +208,7 @@ void TestLookupOverHttp::getnameReportsEachFailureOnce() {
     QFETCH(int, timeout);
     QFETCH(QString, message);
     m_server->serve("/file/aB3x9", reply);
-    FakeMessageBox messages;
+    RecordingMessages messages;
     const quint16 port = refused ? m_server->refusedPort() : m_server->port();
     const QString root = u"http://127.0.0.1:"_s + QString::number(port);
     message.replace(u"SERVER"_s, u"127.0.0.1:"_s + QString::number(port));
@@ -224,7 +226,7 @@ void TestLookupOverHttp::cancelEndsTheLookupWithoutAMessage() {
     m_server->serve("/file/slow", FixtureReply::silent());
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
             [this] { m_http.abort(); });
-    FakeMessageBox messages;
+    RecordingMessages messages;
     const lookup::ServiceSettings settings{.pageRoot = m_server->root(), .pageTimeout = patient};
 
     QCOMPARE(lookup::getname(u"slow"_s, settings, {.http = m_http, .messages = messages}),

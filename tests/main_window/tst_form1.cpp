@@ -1,6 +1,6 @@
 #include "tst_form1.h"
 
-#include "inert_seams.h"
+#include "fakes/inert_window.h"
 #include "main_window/form1.h"
 #include "main_window/form1_wiring.h"
 #include "platform/message_box.h"
@@ -285,7 +285,7 @@ void TestForm1::addButtonFollowsItsStateTable() {
     QVERIFY(window.form.command1()->isEnabled());
     QVERIFY(window.form.command3()->isEnabled());
     QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
-    QCOMPARE(window.messages.calls, 0);
+    QCOMPARE(window.messages.shown, QStringList());
 }
 
 void TestForm1::pasteTakesTheClipboardTextUnchanged_data() {
@@ -441,7 +441,7 @@ void TestForm1::undoBringsBackWhatACommandReplaced() {
     QCOMPARE(window.form.text2()->text(), text2);
     QCOMPARE(window.form.command2()->isEnabled(), addEnabled);
     QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
-    QCOMPARE(window.messages.calls, 0);
+    QCOMPARE(window.messages.shown, QStringList());
 
     QTest::keySequence(box, QKeySequence::Redo);
     QCOMPARE(box->toPlainText(), redone);

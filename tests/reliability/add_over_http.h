@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fakes/fake_agents.h"
+#include "fakes/fake_lookup.h"
 #include "fakes/fake_main_view.h"
+#include "fakes/fake_progress.h"
+#include "fakes/recording_messages.h"
 #include "handoff/add_command.h"
-#include "handoff/fake_add_seams.h"
 #include "lookup/file_name_lookup.h"
 
 #include <QStringList>
@@ -13,7 +16,7 @@ struct AddOverHttp {
     FakeMainView view;
     FakeProgress progress;
     FakeAgents agents;
-    FakeMessages messages;
+    RecordingMessages messages;
 
     /// Text1 and Text2 as Filter leaves them for `codes`.
     explicit AddOverHttp(const QStringList &codes) {

@@ -1,8 +1,10 @@
 #include "tst_hostile_servers.h"
 
+#include "fakes/fake_http_client.h"
+#include "fakes/lookup_result_printing.h"
+#include "fakes/recording_messages.h"
 #include "hostile_servers.h"
 #include "lookup/file_name_lookup.h"
-#include "lookup/lookup_fakes.h"
 #include "peak_memory.h"
 
 #include <QTest>
@@ -20,7 +22,7 @@ constexpr qint64 mebibyte = 1024 * 1024;
 const LookupResult named = LookupResult::name(hostile::pageName);
 const QString tooLarge = u"错误原因:页面超过 64 MiB，已放弃读取"_s;
 
-void compareMessage(const FakeMessageBox &box, const QString &expected) {
+void compareMessage(const RecordingMessages &box, const QString &expected) {
     if (expected.isEmpty()) {
         QCOMPARE(box.texts, QStringList());
         return;
@@ -58,14 +60,14 @@ void TestHostileServers::lookupSurvivesEachServer() {
     QFETCH(QString, message);
     m_server->serve("/file/aB3x9", reply);
     m_server->serve("/file/next", FixtureReply::page(hostile::namePage));
-    FakeMessageBox box;
+    RecordingMessages box;
 
     const LookupResult got =
         lookup::getname(u"aB3x9"_s, settingsFor(*m_server, hostile::timeoutFor(message)),
                         {.http = m_http, .messages = box});
 
     // Whatever the server did, the next lookup starts afresh and works.
-    FakeMessageBox nextBox;
+    RecordingMessages nextBox;
     QCOMPARE(lookup::getname(u"next"_s, settingsFor(*m_server, 5000),
                              {.http = m_http, .messages = nextBox}),
              named);
@@ -78,7 +80,7 @@ void TestHostileServers::lookupSurvivesEachServer() {
 
 void TestHostileServers::noAnswerAtAllTimesOut() {
     m_server->stopAccepting();
-    FakeMessageBox box;
+    RecordingMessages box;
 
     const LookupResult got =
         lookup::getname(u"aB3x9"_s, settingsFor(*m_server, 300), {.http = m_http, .messages = box});
@@ -93,7 +95,7 @@ void TestHostileServers::cancelEndsATrickledBody() {
                     FixtureReply::trickled(hostile::namePage + QByteArray(200, ' '), 20));
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,
             [this] { QTimer::singleShot(200, this, [this] { m_http.abort(); }); });
-    FakeMessageBox box;
+    RecordingMessages box;
 
     QCOMPARE(
         lookup::getname(u"slow"_s, settingsFor(*m_server, 300), {.http = m_http, .messages = box}),
@@ -112,7 +114,7 @@ void TestHostileServers::oversizedBodiesStayBoundedInMemory_data() {
 void TestHostileServers::oversizedBodiesStayBoundedInMemory() {
     QFETCH(FixtureReply, reply);
     m_server->serve("/file/big", reply);
-    FakeMessageBox box;
+    RecordingMessages box;
     if (!peak_memory::reset())
         QSKIP("this system cannot reset the peak resident size");
 

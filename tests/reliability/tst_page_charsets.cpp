@@ -1,8 +1,10 @@
 #include "tst_page_charsets.h"
 
 #include "add_over_http.h"
+#include "fakes/fake_http_client.h"
+#include "fakes/lookup_result_printing.h"
+#include "fakes/recording_messages.h"
 #include "lookup/file_name_lookup.h"
-#include "lookup/lookup_fakes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -109,7 +111,7 @@ void TestPageCharsets::nameAndMarkerFoundWhereverTheBytesAllow() {
     QFETCH(FixtureReply, reply);
     QFETCH(LookupResult, result);
     m_server->serve("/file/aB3x9", reply);
-    FakeMessageBox box;
+    RecordingMessages box;
     const lookup::ServiceSettings settings{.pageRoot = m_server->root(),
                                            .pageTimeout = std::chrono::milliseconds(5000)};
 

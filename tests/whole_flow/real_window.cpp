@@ -8,12 +8,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-void RecordingMessages::information(const QString &title, const QString &text) {
-    shown.append(title + u'|' + text);
-    if (showBoxes)
-        m_boxes.information(title, text);
-}
-
 namespace pages {
 
 QByteArray named(const QString &name) {

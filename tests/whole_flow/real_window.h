@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakes/recording_messages.h"
 #include "fixtures/http_fixture_server.h"
 #include "main_window/application.h"
 #include "platform/message_box.h"
@@ -13,21 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-/// Records every box; shows it for real too while `showBoxes` is set.
-class RecordingMessages final : public platform::MessageBox {
-public:
-    /// Title and text of each box, as "title|text".
-    QStringList shown;
-    bool showBoxes = false;
-
-    /// The window that the boxes shown for real are over.
-    void showOver(QWidget *window) { m_boxes.setParent(window); }
-    void information(const QString &title, const QString &text) override;
-
-private:
-    platform::QtMessageBox m_boxes;
-};
 
 /// Pages of the service as the fixture server gives them.
 namespace pages {

@@ -1,7 +1,7 @@
 // Paste on the real window against real clipboard owners (xclip) on a
 // virtual display.
 
-#include "main_window/inert_seams.h"
+#include "fakes/inert_window.h"
 #include "platform/x11/xcb_session.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ void TestX11Clipboard::pasteTakesOnlyText() {
 
     QCOMPARE(window.form.text1()->toPlainText(), text1);
     QVERIFY(!window.form.command2()->isEnabled());
-    QCOMPARE(window.messages.calls, 0);
+    QCOMPARE(window.messages.shown, QStringList());
 }
 
 // Copied in the window itself: Qt holds the clipboard, and Paste must not
