@@ -42,15 +42,6 @@ void compareMessages(const RecordingMessages &messages, const QStringList &expec
 
 } // namespace
 
-void TestLookupOverHttp::init() {
-    m_server = std::make_unique<fixtures::HttpFixtureServer>();
-    QVERIFY(m_server->listen());
-}
-
-void TestLookupOverHttp::cleanup() {
-    m_server.reset();
-}
-
 void TestLookupOverHttp::fetchSendsWhatTheModeSays_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("data");

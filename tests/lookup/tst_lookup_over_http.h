@@ -1,19 +1,16 @@
 #pragma once
 
-#include "fixtures/http_fixture_server.h"
+#include "http_fixture_test.h"
 #include "platform/network/qt_http_client.h"
 
 #include <QObject>
 
 #include <memory>
 
-class TestLookupOverHttp : public QObject {
+class TestLookupOverHttp : public HttpFixtureTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void fetchSendsWhatTheModeSays_data();
     void fetchSendsWhatTheModeSays();
     void fetchGivesThePageOnlyFor200_data();
@@ -25,6 +22,5 @@ private Q_SLOTS:
     void cancelEndsTheLookupWithoutAMessage();
 
 private:
-    std::unique_ptr<fixtures::HttpFixtureServer> m_server;
     platform::QtHttpClient m_http;
 };

@@ -22,15 +22,6 @@ struct Case {
 
 } // namespace
 
-void TestHostileAdd::init() {
-    m_server = std::make_unique<fixtures::HttpFixtureServer>();
-    QVERIFY(m_server->listen());
-}
-
-void TestHostileAdd::cleanup() {
-    m_server.reset();
-}
-
 void TestHostileAdd::eachFetchWithoutAPageIsAFailure_data() {
     QTest::addColumn<FixtureReply>("reply");
     // Where the code's page is asked for: the server, a port that refuses

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixtures/http_fixture_server.h"
+#include "http_fixture_test.h"
 #include "platform/network/qt_http_client.h"
 
 #include <QObject>
@@ -9,19 +9,15 @@
 
 /// A whole Add over the real HTTP client against a server whose every page
 /// misbehaves in its own way.
-class TestHostileAdd : public QObject {
+class TestHostileAdd : public HttpFixtureTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void eachFetchWithoutAPageIsAFailure_data();
     void eachFetchWithoutAPageIsAFailure();
     void batchGoesOnPastEveryBrokenPage();
     void stopEndsATrickledLookupAndHandsNothingOver();
 
 private:
-    std::unique_ptr<fixtures::HttpFixtureServer> m_server;
     platform::QtHttpClient m_http;
 };

@@ -38,15 +38,6 @@ lookup::ServiceSettings settingsFor(const fixtures::HttpFixtureServer &server, i
 
 } // namespace
 
-void TestHostileServers::init() {
-    m_server = std::make_unique<fixtures::HttpFixtureServer>();
-    QVERIFY(m_server->listen());
-}
-
-void TestHostileServers::cleanup() {
-    m_server.reset();
-}
-
 void TestHostileServers::lookupSurvivesEachServer_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<QString>("message");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixtures/http_fixture_server.h"
+#include "http_fixture_test.h"
 #include "platform/network/qt_http_client.h"
 
 #include <QObject>
@@ -8,13 +8,10 @@
 #include <memory>
 
 /// The page fetch and the lookup against servers that misbehave on purpose.
-class TestHostileServers : public QObject {
+class TestHostileServers : public HttpFixtureTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void lookupSurvivesEachServer_data();
     void lookupSurvivesEachServer();
     void noAnswerAtAllTimesOut();
@@ -23,6 +20,5 @@ private Q_SLOTS:
     void oversizedBodiesStayBoundedInMemory();
 
 private:
-    std::unique_ptr<fixtures::HttpFixtureServer> m_server;
     platform::QtHttpClient m_http;
 };

@@ -45,15 +45,6 @@ qsizetype inside(const QByteArray &page, const QByteArray &marker, qsizetype n) 
 
 } // namespace
 
-void TestPageCharsets::init() {
-    m_server = std::make_unique<fixtures::HttpFixtureServer>();
-    QVERIFY(m_server->listen());
-}
-
-void TestPageCharsets::cleanup() {
-    m_server.reset();
-}
-
 void TestPageCharsets::nameAndMarkerFoundWhereverTheBytesAllow_data() {
     QTest::addColumn<FixtureReply>("reply");
     QTest::addColumn<LookupResult>("result");

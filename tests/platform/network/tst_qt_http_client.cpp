@@ -37,15 +37,6 @@ QString failureText(const platform::HttpOutcome &outcome) {
 
 } // namespace
 
-void TestQtHttpClient::init() {
-    m_server = std::make_unique<HttpFixtureServer>();
-    QVERIFY(m_server->listen());
-}
-
-void TestQtHttpClient::cleanup() {
-    m_server.reset();
-}
-
 void TestQtHttpClient::sendsTheRequestAsDescribed_data() {
     QTest::addColumn<HttpMethod>("method");
     QTest::addColumn<QByteArray>("body");

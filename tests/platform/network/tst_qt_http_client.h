@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixtures/http_fixture_server.h"
+#include "http_fixture_test.h"
 #include "platform/network/qt_http_client.h"
 
 #include <QObject>
@@ -8,13 +8,10 @@
 #include <memory>
 
 /// The Qt client against the fixture server on 127.0.0.1.
-class TestQtHttpClient : public QObject {
+class TestQtHttpClient : public HttpFixtureTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void sendsTheRequestAsDescribed_data();
     void sendsTheRequestAsDescribed();
     void givesBackTheWholeAnswer_data();
@@ -34,6 +31,5 @@ private Q_SLOTS:
     void reusesNoConnection();
 
 private:
-    std::unique_ptr<fixtures::HttpFixtureServer> m_server;
     platform::QtHttpClient m_client;
 };
