@@ -1,7 +1,7 @@
 #include "tst_code_scanner.h"
 
-#include "paste_generator.h"
 #include "filtering/code_scanner.h"
+#include "paste_generator.h"
 #include "platform/regex_engine.h"
 #include "test_support.h"
 
@@ -89,3 +89,5 @@ void TestCodeScanner::otherPatternsPassOn() {
     QVERIFY_THROWS_EXCEPTION(platform::RegexError,
                              filtering::codeScanningEngines().create(u"(x"_s, options));
 }
+
+QTEST_GUILESS_MAIN(TestCodeScanner)

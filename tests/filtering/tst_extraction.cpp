@@ -1,8 +1,8 @@
 #include "tst_extraction.h"
 
-#include "paste_generator.h"
 #include "fakes/fake_regex_engines.h"
 #include "filtering/findcodes.h"
+#include "paste_generator.h"
 #include "test_support.h"
 
 #include <QRegularExpression>
@@ -289,3 +289,5 @@ void TestExtraction::piecesPassEngineFailures() {
                              findcodes::getcodes_ae_tf(randomPieces(text, 1, 4), engines));
     QCOMPARE(engines.patterns().size(), enginesAskedFor);
 }
+
+QTEST_GUILESS_MAIN(TestExtraction)

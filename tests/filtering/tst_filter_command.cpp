@@ -1,10 +1,10 @@
 #include "tst_filter_command.h"
 
-#include "paste_generator.h"
 #include "fakes/fake_main_view.h"
 #include "fakes/fake_regex_engines.h"
 #include "filtering/filter_command.h"
 #include "filtering/findcodes.h"
+#include "paste_generator.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -190,3 +190,5 @@ void TestFilterCommand::longSingleLine() {
     QCOMPARE(view.text2(), u"2"_s);
     QVERIFY(view.command2Enabled());
 }
+
+QTEST_GUILESS_MAIN(TestFilterCommand)

@@ -125,3 +125,5 @@ void TestUniqcodes::setGrowsPastItsFirstSize() {
     for (const QString &line : lines)
         QVERIFY(!set.insert(line));
 }
+
+QTEST_GUILESS_MAIN(TestUniqcodes)

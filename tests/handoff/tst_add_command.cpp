@@ -338,3 +338,5 @@ void TestAddCommand::leavesTheOtherControlsAlone() {
     QCOMPARE(add.progress.events, QStringList({u"begin 2"_s, u"1 aaaaaaa1"_s, u"2 bbbbbbb2"_s,
                                                u"handing over"_s, u"end"_s}));
 }
+
+QTEST_GUILESS_MAIN(TestAddCommand)

@@ -61,3 +61,5 @@ void TestAgentTexts::everyFailureIsToldInChinese() {
     QVERIFY2(!words.contains(failure.errorMessage), qPrintable(reason));
     QCOMPARE(handoff::texts::agentFailureMessage(failure), u"下载代理调用失败:"_s + reason);
 }
+
+QTEST_GUILESS_MAIN(TestAgentTexts)

@@ -190,3 +190,5 @@ void TestFailureTexts::sentencesGiveTheirDetail() {
     QFETCH(HttpFailure, failure);
     QTEST(lookup::texts::failureReason(failure), "reason");
 }
+
+QTEST_GUILESS_MAIN(TestFailureTexts)

@@ -60,7 +60,7 @@ void TestFileNameSearch::findsTheTextOfTheFirstNameElement() {
 
 void TestFileNameSearch::agreesWithTheNamePattern() {
     // Every page of up to four of these pieces, against the pattern run by the
-    // interpreter (main() turns the JIT off).
+    // interpreter (its CTest entry turns the JIT off).
     QCOMPARE(qgetenv("QT_ENABLE_REGEXP_JIT"), "0"_ba);
     const QStringList pieces = {u"file-name\">"_s, u"FILE-Name\">"_s, u"</span>"_s, u"</SPAN>"_s,
                                 u"</spa"_s,        u"n>"_s,           u"x"_s,       u"\n"_s};
@@ -102,3 +102,5 @@ void TestFileNameSearch::handlesPagesTooBigForThePattern() {
     if (found)
         QCOMPARE(result->size(), nameLength);
 }
+
+QTEST_GUILESS_MAIN(TestFileNameSearch)

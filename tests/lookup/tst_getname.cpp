@@ -171,3 +171,5 @@ void TestGetname::aFetchWithoutAPageIsAFailure() {
     QTEST(lookup::getname(u"c"_s, settings, {.http = http, .messages = messages}), "result");
     QTEST(messages.texts, "boxes");
 }
+
+QTEST_GUILESS_MAIN(TestGetname)

@@ -224,3 +224,5 @@ void TestLookupOverHttp::cancelEndsTheLookupWithoutAMessage() {
              LookupResult::cancelled());
     QVERIFY(messages.texts.isEmpty());
 }
+
+QTEST_GUILESS_MAIN(TestLookupOverHttp)

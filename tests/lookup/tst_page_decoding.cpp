@@ -102,3 +102,5 @@ void TestPageDecoding::decodesByTheFirstRuleThatKnowsTheEncoding() {
 
     QCOMPARE(lookup::decodePage(body, contentType), text);
 }
+
+QTEST_GUILESS_MAIN(TestPageDecoding)

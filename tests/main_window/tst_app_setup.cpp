@@ -1,6 +1,7 @@
 #include "tst_app_setup.h"
 
 #include "main_window/app_setup.h"
+#include "window_test_main.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,3 +36,5 @@ void TestAppSetup::chineseTranslationNamesTheOkButton() {
     QMessageBox box(QMessageBox::Information, u"提示"_s, u"x"_s, QMessageBox::Ok);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestAppSetup)

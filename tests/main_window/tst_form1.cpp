@@ -5,6 +5,7 @@
 #include "main_window/form1_wiring.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_clipboard.h"
+#include "window_test_main.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -447,3 +448,5 @@ void TestForm1::undoBringsBackWhatACommandReplaced() {
     QCOMPARE(box->toPlainText(), redone);
     QCOMPARE(window.form.command2()->isEnabled(), addEnabled);
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestForm1)

@@ -4,6 +4,7 @@
 #include "main_window/form1_view.h"
 #include "main_window/long_line_layout.h"
 #include "main_window/undoable_replacement.h"
+#include "window_test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -186,3 +187,5 @@ void TestForm1View::countCaptionAndAddStatePassThrough() {
     view.setAddEnabled(false);
     QVERIFY(!form.command2()->isEnabled());
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestForm1View)

@@ -1,6 +1,7 @@
 #include "tst_input_guard.h"
 
 #include "main_window/input_guard.h"
+#include "window_test_main.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -164,3 +165,5 @@ void TestInputGuard::inputPassesWhenNoCommandRuns() {
     QTest::keyClick(windows.inside, Qt::Key_Space);
     QCOMPARE(clicks, 2);
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestInputGuard)

@@ -1,9 +1,10 @@
 #include "tst_long_line_layout.h"
 
-#include "paste_generator.h"
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
 #include "main_window/long_line_layout.h"
+#include "paste_generator.h"
+#include "window_test_main.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -148,3 +149,5 @@ void TestLongLineLayout::editsInsideALongLine() {
     QVERIFY2(lines > 0 && lines < 1000, qPrintable(QString::number(lines)));
     QCOMPARE(shown.firstLayout().lineAt(0).textStart(), 0);
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestLongLineLayout)

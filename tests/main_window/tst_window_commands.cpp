@@ -1,9 +1,10 @@
 #include "tst_window_commands.h"
 
-#include "fakes/fake_main_view.h"
 #include "fakes/fake_clipboard.h"
+#include "fakes/fake_main_view.h"
 #include "filtering/filter_command.h"
 #include "main_window/window_commands.h"
+#include "window_test_main.h"
 
 #include <QTest>
 
@@ -177,3 +178,5 @@ void TestWindowCommands::filterKeepsThePasteWhenTheWriteFails() {
     QCOMPARE(view.text1(), u"abcdefgh abcdefgi"_s);
     QCOMPARE(view.text2(), u"2"_s);
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestWindowCommands)

@@ -6,7 +6,6 @@ using fixtures::FixtureReply;
 namespace hostile {
 
 const QByteArray namePage = "<span class=\"file-name\">报告.pdf</span>";
-const QString pageName = u"报告.pdf"_s;
 const QString timedOut = u"错误原因:请求超时：连续 300 毫秒没有收到服务器的任何数据（127.0.0.1:*"_s;
 
 int timeoutFor(const QString &message) {

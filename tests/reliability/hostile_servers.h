@@ -12,7 +12,7 @@ namespace hostile {
 /// The file page that the well-behaved answers carry.
 extern const QByteArray namePage;
 /// The name in namePage.
-extern const QString pageName;
+inline const QString pageName = QStringLiteral("报告.pdf");
 /// The box of a fetch that waited the tests' short time-out.
 extern const QString timedOut;
 

@@ -5,6 +5,7 @@
 #include "filtering/filter_command.h"
 #include "platform/regex_engine.h"
 #include "reference_codes.h"
+#include "window_test_main.h"
 
 #include <QTest>
 
@@ -90,3 +91,5 @@ void TestBadPaste::patternEnginesAgreeWithTheScanner() {
         QCOMPARE(regex->matchSpans(text), scanner->matchSpans(text));
     }
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestBadPaste)

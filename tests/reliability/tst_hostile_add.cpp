@@ -2,6 +2,7 @@
 
 #include "add_over_http.h"
 #include "hostile_servers.h"
+#include "window_test_main.h"
 
 #include <QTest>
 #include <QTimer>
@@ -171,3 +172,5 @@ void TestHostileAdd::stopEndsATrickledLookupAndHandsNothingOver() {
     QCOMPARE(add.view.label2(), u"已取消：已查询1个，共3个"_s);
     QCOMPARE(add.agents.received, QStringList());
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestHostileAdd)

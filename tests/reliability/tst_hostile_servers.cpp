@@ -6,6 +6,7 @@
 #include "hostile_servers.h"
 #include "lookup/file_name_lookup.h"
 #include "peak_memory.h"
+#include "window_test_main.h"
 
 #include <QTest>
 #include <QTimer>
@@ -118,3 +119,13 @@ void TestHostileServers::oversizedBodiesStayBoundedInMemory() {
     qInfo("peak resident memory: %lld MiB", peak / mebibyte);
     QVERIFY2(peak < 200 * mebibyte, qPrintable(QString::number(peak / mebibyte) + u" MiB"_s));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Freed buffers that the address sanitizer holds back would count towards
+// the peak memory that the oversized-body cases measure.
+extern "C" const char *__asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+#endif
+
+PINDREL_WINDOW_TEST_MAIN(TestHostileServers)

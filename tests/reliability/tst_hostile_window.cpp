@@ -3,6 +3,7 @@
 #include "download_agent_contract.h"
 #include "hostile_servers.h"
 #include "whole_flow/real_window.h"
+#include "window_test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -247,3 +248,5 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice() {
     QCOMPARE(window.messages.shown.size(), 2);
     QCOMPARE(rig.receivedLists().size(), receivedAfterTwo);
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestHostileWindow)

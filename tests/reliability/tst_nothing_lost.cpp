@@ -3,6 +3,7 @@
 #include "fakes/fake_main_view.h"
 #include "filtering/filter_command.h"
 #include "reference_codes.h"
+#include "window_test_main.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -138,3 +139,5 @@ void TestNothingLost::filterMatchesThePlainReference() {
         QVERIFY2(view.text1() == expected && view.text2() == count, which.constData());
     }
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestNothingLost)

@@ -5,6 +5,7 @@
 #include "fakes/lookup_result_printing.h"
 #include "fakes/recording_messages.h"
 #include "lookup/file_name_lookup.h"
+#include "window_test_main.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -195,3 +196,5 @@ void TestPageCharsets::addEndsWithTheNameAndTheMarker() {
     QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：1个"_s);
     QCOMPARE(add.messages.shown, QStringList());
 }
+
+PINDREL_WINDOW_TEST_MAIN(TestPageCharsets)

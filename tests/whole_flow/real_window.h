@@ -2,12 +2,15 @@
 
 #include "fakes/recording_messages.h"
 #include "fixtures/http_fixture_server.h"
+#include "main_window/app_setup.h"
 #include "main_window/application.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_box.h"
 #include "private_session_bus.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -92,3 +95,16 @@ private:
 
 /// Whether the progress dialog is up and modal over the window.
 bool progressIsUp(RealWindow &window);
+
+/// The main of a test class that drives the program's window: the offscreen
+/// platform unless QT_QPA_PLATFORM asks for another, and start-up as the
+/// program's own, Qt's Chinese texts included.
+#define PINDREL_PROGRAM_TEST_MAIN(TestObject)                                                      \
+    int main(int argc, char **argv) {                                                              \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        QApplication app(argc, argv);                                                              \
+        main_window::startUp(app);                                                                 \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

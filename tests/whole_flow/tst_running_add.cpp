@@ -459,3 +459,5 @@ void TestRunningAdd::windowWorksAgainAfterARun() {
     QCOMPARE(rig.requestedPaths().size(), asked + 6);
     QCOMPARE(rig.receivedLists().size(), (cancelled ? 0 : 1) + 2);
 }
+
+PINDREL_PROGRAM_TEST_MAIN(TestRunningAdd)

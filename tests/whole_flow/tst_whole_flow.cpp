@@ -189,3 +189,5 @@ void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
     QCOMPARE(window.messages.shown.at(1), u"提示|Http错误代码:404"_s);
     QVERIFY(window.messages.shown.at(2).startsWith(u"提示|下载代理调用失败:"_s));
 }
+
+PINDREL_PROGRAM_TEST_MAIN(TestWholeFlow)

@@ -329,3 +329,5 @@ void TestHttpResponseReader::failuresKeepWhatBrokeTheAnswer() {
         QTEST(reading.detail, "detail");
     }
 }
+
+QTEST_GUILESS_MAIN(TestHttpResponseReader)

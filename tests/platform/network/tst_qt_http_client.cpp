@@ -385,3 +385,5 @@ void TestQtHttpClient::reusesNoConnection() {
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE_NE(m_server->requests().at(0).connection, m_server->requests().at(1).connection);
 }
+
+QTEST_GUILESS_MAIN(TestQtHttpClient)
