@@ -220,7 +220,7 @@ void TestQtHttpClient::failsWithAKindAndItsDetail() {
 }
 
 void TestQtHttpClient::failsOverTlsWithTheCertificatesProblems_data() {
-    // The certificate the server shows (tests/fixtures/certificates).
+    // The certificate the server shows (tests/support/fixtures/certificates).
     QTest::addColumn<QString>("certificate");
     // Whether the client trusts the test authority.
     QTest::addColumn<bool>("trusted");
