@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Project-wide strictness, shared by the main build and the fuzz build: no
 # implicit ASCII casts, the string builder, no contextless connects, and
 # warnings that fail nothing but must stay at zero.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The download agent's names come from its introspection data, the one file
 # that states them: the object path is the node's name, the interface and the
 # method are the interface's and method's names, and the well-known bus name

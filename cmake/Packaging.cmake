@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installing and packaging: where `cmake --install` puts Pindrel's files
 # (GNUInstallDirs paths, so a prefix or DESTDIR moves them all) and the Debian
 # package that CPack builds from the same rules.

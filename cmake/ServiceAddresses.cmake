@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The service's addresses are build settings, checked here so that a malformed
 # value fails at configure time rather than as odd requests at run time.
 #

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Puts a text file's contents on the clipboard and keeps them there, as the
 // owner of the selection, until another program takes the clipboard or the
 // demo ends. Prints "ready" once the text is on the clipboard.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The demo's stand-in for the download agent: owns the agent's name on the
 // session bus and prints every link list it is given, one entry a line.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The demo's stand-in for the file-sharing service: the test fixture server on
 // 127.0.0.1, serving one sample file page per code of the sample post. It
 // prints its root address first, then one line per request it answers.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The name and marker search on arbitrary page bytes, through the lookup with
 // a server stand-in that answers 200 with the bytes: the result agrees with
 // the name pattern run by the regular-expression engine, and with the markers

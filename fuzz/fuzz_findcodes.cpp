@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three code-list procedures together, as Filter runs them: every line is
 // a code that occurs in the text, none twice ignoring case, and the hand-made
 // scanner finds what the regular expressions find.

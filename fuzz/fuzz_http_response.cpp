@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The answer reader on arbitrary connection bytes: it never fails to come to
 // an end, the way the bytes are split never changes what it reads, a
 // complete body stays within the limit, and a failure leaves no body.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Page decoding on arbitrary bytes and headers: it never fails; bytes that
 // are UTF-8 with at least one multi-byte character come out as UTF-8 whatever
 // a label says; and a page without a label or byte-order mark comes out as

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Figures for the Filter command: the three code-list procedures on generated
 // pastes of 1, 10 and 100 MB (as UTF-8), the whole command on the real window,
 // and the cost of writing a long code list into the input box.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Add over 1,000 codes against a local server, beside the same 1,000 lookups
 // made on their own, in the same run: prints both per code and Add's overhead.
 

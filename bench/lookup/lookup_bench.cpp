@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // 1,000 lookups in a row against a local server, beside the same requests made
 // by one curl process, in the same run; prints both and their ratio.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Filter's procedures as one process: reads a UTF-8 file, pads it with a space
 // at each end as Filter does, runs getcodes_ae, getcodes_tf and uniqcodes, and
 // writes the code list to standard output, one code a line.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Filter's procedures as one process (pindrel_filter_file: read a file, the
 # three steps, write the list) beside a grep + awk pipeline that prints the
 # same list, on generated forum text of each size. The lists are checked

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes a generated paste to a file as UTF-8, for the benchmarks that run
 // outside the program:
 //   pindrel_write_paste forum|paragraph|line|codes <megabytes> <file>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Figures for pastes far larger than a user pastes: Filter on 10 and 100 MB
 // with its time and the peak memory it needed, checked against the plain
 // reference; and the two code patterns run by the regular-expression

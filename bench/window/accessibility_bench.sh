@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window benchmark's forum-text cases with assistive technology on and
 # off: on a virtual display (xcb), a session bus and an accessibility bus of
 # their own, once plainly and once with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Listens on the accessibility bus for text changes and caret moves, as a
 screen reader does, so that the window's accessibility bridge sends them.
 Prints "listening" once registered; on SIGTERM prints what it received."""

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Figures for the real window on every shape of paste: ordinary forum text of
 // 1, 10 and 100 MB (as UTF-8), one paragraph and one unbroken line of 1 and
 // 10 MB, and a million different codes. Each repetition first times the floor,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Asks an X11 window to close the way a window manager's close button does,
 // by sending it WM_DELETE_WINDOW; the tests' virtual display has no window
 // manager to do it.

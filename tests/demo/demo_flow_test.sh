@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # demo_flow_test.sh SOURCE-DIR WORK-DIR CLOSE-WINDOW VERSION
 # Runs scripts/demo on a virtual display of its own (building into WORK-DIR),
 # presses 粘贴, 筛选 and 添加 as a user would, closes the one message box the

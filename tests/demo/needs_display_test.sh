@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # needs_display_test.sh SOURCE-DIR
 # Without a display the demo must stop before building or starting anything,
 # and say how to get a display.

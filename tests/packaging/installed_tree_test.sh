@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # installed_tree_test.sh BUILD-DIR SCRATCH-DIR FILE-LIST VERSION
 # Installs the build into a scratch prefix and checks the tree: exactly the
 # files of FILE-LIST, a desktop entry and metainfo that name what was installed,

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # launcher_test.sh BUILD-DIR SCRATCH-DIR
 # Installs the build into a scratch prefix, opens the installed program on a
 # virtual X display and checks that the class of its window (WM_CLASS) is the

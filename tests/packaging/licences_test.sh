@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # licences_test.sh SOURCE-DIR
 # Checks with reuse lint that every file of the project states its copyright
 # and licence, and that every licence named has its text in LICENSES/.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # package_test.sh BUILD-DIR SCRATCH-DIR FILE-LIST VERSION
 # Builds the Debian package with CPack into a scratch directory and checks its
 # name, version, dependencies and file list, the linking of its program, and

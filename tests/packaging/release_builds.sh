@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # release_builds.sh SOURCE-DIR SCRATCH-DIR
 # Makes the Debian package twice by the README's install steps, each time in a
 # fresh copy of the source tree (other paths, new file times, a later clock),

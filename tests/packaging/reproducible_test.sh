@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # reproducible_test.sh FIRST.deb SECOND.deb
 # Checks that two packages made from one source are the same byte for byte;
 # when they are not, shows where they differ.

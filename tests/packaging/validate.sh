@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # validate.sh DEBIAN-PACKAGE COMMAND [ARGUMENT...]
 # Runs a validator and fails on anything it reports, warnings and hints
 # included; says which package to install when the validator is missing.

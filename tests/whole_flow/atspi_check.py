@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the window over the accessibility bus, as a screen reader would.
 
 Presses "添加" on a batch whose second page fails, so that a message box opens

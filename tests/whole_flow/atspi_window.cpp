@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real window for the check over the accessibility bus (atspi_check.py):
 // three codes whose pages are slow, missing (404) and banned, real message
 // boxes, and a fake agent on a private bus. Ends when its standard input does.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pindrel developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs atspi_check.py on a virtual display and a session bus of its own, with
 # a runtime directory of its own so that parallel runs keep their
 # accessibility buses apart.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Takes the documentation's pictures of a running and a finished Add, and of
 // the boxes that tell what went wrong, on a real display (scripts/screenshot
 // runs it under Xvfb):

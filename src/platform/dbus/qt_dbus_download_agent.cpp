@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/dbus/qt_dbus_download_agent.h"
 
 #include "download_agent_contract.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The body's framing: which one the head chose, and the reading of a body
 // delimited by its Content-Length, by chunks or by the end of the connection.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/widgets/qt_clipboard.h"
 
 #include "platform/x11/xcb_clipboard_owner.h"

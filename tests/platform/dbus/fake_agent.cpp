@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for the service's download agent: owns its name on the bus it is
 // given and answers DownAllLink2 the way its command line says, after appending
 // each list it receives to a record file (UTF-8, each list ended by a NUL).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "download_agent_contract.h"
 #include "platform/dbus/qt_dbus_download_agent.h"
 #include "private_session_bus.h"
