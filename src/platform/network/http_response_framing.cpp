@@ -70,14 +70,9 @@ bool HttpResponseReader::chooseFraming() {
 }
 
 bool HttpResponseReader::readLength() {
-    const QByteArrayView rest = available();
-    if (rest.isEmpty())
+    if (available().isEmpty())
         return false;
-    const qsizetype size = qsizetype(std::min<qint64>(rest.size(), m_remaining));
-    deliver(rest.first(size));
-    m_at += size;
-    m_remaining -= size;
-    if (running() && m_remaining == 0)
+    if (deliverRemaining())
         complete();
     return running();
 }
@@ -132,16 +127,22 @@ bool HttpResponseReader::readChunkSize() {
 }
 
 bool HttpResponseReader::readChunkData() {
-    const QByteArrayView rest = available();
-    if (rest.isEmpty())
+    if (available().isEmpty())
         return false;
+    if (deliverRemaining())
+        m_stage = Stage::ChunkEnd;
+    return running();
+}
+
+// Hands on what has come of the m_remaining bytes of a body or a chunk; true
+// when the last of them is in and nothing failed.
+bool HttpResponseReader::deliverRemaining() {
+    const QByteArrayView rest = available();
     const qsizetype size = qsizetype(std::min<qint64>(rest.size(), m_remaining));
     deliver(rest.first(size));
     m_at += size;
     m_remaining -= size;
-    if (running() && m_remaining == 0)
-        m_stage = Stage::ChunkEnd;
-    return running();
+    return running() && m_remaining == 0;
 }
 
 bool HttpResponseReader::readChunkEnd() {

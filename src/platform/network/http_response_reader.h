@@ -80,6 +80,7 @@ private:
     bool readUntilClose();
     bool readChunkSize();
     bool readChunkData();
+    bool deliverRemaining();
     bool readChunkEnd();
     bool readTrailers();
 
