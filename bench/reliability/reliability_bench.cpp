@@ -16,8 +16,8 @@
 #include "filtering/code_scanner.h"
 #include "filtering/filter_command.h"
 #include "paste_generator.h"
-#include "platform/regex_engine.h"
 #include "peak_memory.h"
+#include "platform/regex_engine.h"
 #include "reference_codes.h"
 
 #include <QElapsedTimer>
