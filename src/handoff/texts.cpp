@@ -5,16 +5,13 @@
 #include "handoff/texts.h"
 
 using namespace Qt::StringLiterals;
+using lookup::texts::inParentheses;
 using platform::AgentFailure;
 using platform::AgentFailureKind;
 
 namespace handoff::texts {
 
 namespace {
-
-QString inParentheses(const QString &detail) {
-    return detail.isEmpty() ? QString() : u"（"_s + detail + u"）"_s;
-}
 
 QString tooLargeText(const AgentFailure &failure) {
     const QString size = QString::number(failure.listSize) + u" 字节"_s;

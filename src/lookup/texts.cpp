@@ -16,6 +16,10 @@ using platform::TlsProblem;
 
 namespace lookup::texts {
 
+QString inParentheses(const QString &detail) {
+    return detail.isEmpty() ? QString() : u"（"_s + detail + u"）"_s;
+}
+
 namespace {
 
 // "64 MiB" for a whole number of mebibytes, else the number of bytes.
@@ -53,10 +57,6 @@ QString quoted(QByteArrayView bytes) {
 QString shortened(const QString &address) {
     constexpr qsizetype shown = 200;
     return address.size() > shown ? address.first(shown) + u"…"_s : address;
-}
-
-QString inParentheses(const QString &detail) {
-    return detail.isEmpty() ? QString() : u"（"_s + detail + u"）"_s;
 }
 
 // `pattern` with the day of `date` for %1, in parentheses; nothing without a date.

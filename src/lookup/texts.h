@@ -25,6 +25,10 @@ inline constexpr QStringView expired = u"分享已到期";
 inline constexpr QStringView notShared = u"该文件未分享";
 inline constexpr QStringView emptyPage = u"页面为空";
 
+/// `detail` in full-width parentheses, as every message adds a technical
+/// detail to its sentence; nothing for an empty detail.
+QString inParentheses(const QString &detail);
+
 /// The box of an answer with `status`.
 QString statusMessage(int status);
 /// The box of a request that failed as `failure` says.
