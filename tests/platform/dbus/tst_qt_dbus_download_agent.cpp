@@ -52,21 +52,41 @@ QString megabyteList() {
     return list;
 }
 
-void prepare(PrivateSessionBus &bus, Setup setup, const FakeAgentOptions &options) {
-    QString error;
-    if (setup == Setup::NoBus)
-        return;
-    if (setup == Setup::ActivatedAgent)
-        bus.offerActivatableAgent(options);
-    if (setup == Setup::BrokenActivation)
-        bus.offerService(download_agent_contract::service.toString(),
-                         bus.filePath(u"no-such-agent"_s), {});
-    if (setup == Setup::DeniedAgent)
-        bus.denyCallsTo(download_agent_contract::service.toString());
-    QVERIFY2(bus.start(&error), qPrintable(error));
-    if (setup == Setup::RunningAgent || setup == Setup::DeniedAgent || setup == Setup::VanishingBus)
-        QVERIFY2(bus.startAgent(options, &error), qPrintable(error));
-}
+/// A private bus, and the options of the fake agent to put on it, which
+/// records every list it is handed.
+struct FakeAgentOnBus {
+    PrivateSessionBus bus;
+    FakeAgentOptions options;
+
+    FakeAgentOnBus() { options.recordFile = bus.filePath(u"record"_s); }
+
+    /// Starts the bus and the agent as `setup` says; returns false, with the
+    /// case failed, when they could not be started.
+    [[nodiscard]] bool start(Setup setup) {
+        prepare(setup);
+        return !QTest::currentTestFailed();
+    }
+    /// The lists the agent received, in order.
+    QStringList received() const { return testsupport::receivedLists(options.recordFile); }
+
+private:
+    void prepare(Setup setup) {
+        QString error;
+        if (setup == Setup::NoBus)
+            return;
+        if (setup == Setup::ActivatedAgent)
+            bus.offerActivatableAgent(options);
+        if (setup == Setup::BrokenActivation)
+            bus.offerService(download_agent_contract::service.toString(),
+                             bus.filePath(u"no-such-agent"_s), {});
+        if (setup == Setup::DeniedAgent)
+            bus.denyCallsTo(download_agent_contract::service.toString());
+        QVERIFY2(bus.start(&error), qPrintable(error));
+        if (setup == Setup::RunningAgent || setup == Setup::DeniedAgent ||
+            setup == Setup::VanishingBus)
+            QVERIFY2(bus.startAgent(options, &error), qPrintable(error));
+    }
+};
 
 QString addressOf(const PrivateSessionBus &bus, Setup setup) {
     return setup == Setup::NoBus ? u"unix:path="_s + bus.filePath(u"no-such-socket"_s)
@@ -138,17 +158,14 @@ void TestQtDBusDownloadAgent::delivers() {
     QFETCH(QString, links);
     QFETCH(QString, received);
 
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.recordFile = bus.filePath(u"record"_s);
-    options.answer = answer;
-    prepare(bus, setup, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    fake.options.answer = answer;
+    if (!fake.start(setup))
         return;
 
-    const AgentOutcome outcome = handOff(bus.address(), links);
+    const AgentOutcome outcome = handOff(fake.bus.address(), links);
     QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
-    const QStringList lists = testsupport::receivedLists(options.recordFile);
+    const QStringList lists = fake.received();
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.first(), received);
 }
@@ -208,19 +225,17 @@ void TestQtDBusDownloadAgent::reportsFailures() {
     QFETCH(QString, errorName);
     QFETCH(int, calls);
 
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.mode = mode;
-    options.recordFile = bus.filePath(u"record"_s);
-    options.errorMessage = errorMessage;
-    prepare(bus, setup, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    fake.options.mode = mode;
+    fake.options.errorMessage = errorMessage;
+    if (!fake.start(setup))
         return;
     if (setup == Setup::VanishingBus)
-        QTimer::singleShot(200, this, [&bus] { bus.stop(); });
+        QTimer::singleShot(200, this, [&fake] { fake.bus.stop(); });
 
-    const AgentOutcome outcome = handOff(addressOf(bus, setup), folder() + entry(u"a1"_s, u"n"_s),
-                                         std::chrono::milliseconds(timeoutMs));
+    const AgentOutcome outcome =
+        handOff(addressOf(fake.bus, setup), folder() + entry(u"a1"_s, u"n"_s),
+                std::chrono::milliseconds(timeoutMs));
     QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
     const platform::AgentFailure &failure = outcome.failure;
     QTEST(failure.kind, "kind");
@@ -233,7 +248,7 @@ void TestQtDBusDownloadAgent::reportsFailures() {
     if (failure.kind == AgentFailureKind::NoAnswer)
         QCOMPARE(failure.waited, std::chrono::milliseconds(timeoutMs));
     // A failed call is not tried again.
-    QCOMPARE(testsupport::receivedLists(options.recordFile).size(), calls);
+    QCOMPARE(fake.received().size(), calls);
 }
 
 void TestQtDBusDownloadAgent::errorsHaveTheirKind_data() {
@@ -311,17 +326,14 @@ void TestQtDBusDownloadAgent::sendsNoListPastOneMessage() {
     QFETCH(QString, links);
     QFETCH(bool, refused);
     QFETCH(qint64, size);
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.recordFile = bus.filePath(u"record"_s);
-    prepare(bus, Setup::RunningAgent, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    if (!fake.start(Setup::RunningAgent))
         return;
 
-    const QtDBusDownloadAgentFactory factory(callTimeout, bus.address(), limit);
+    const QtDBusDownloadAgentFactory factory(callTimeout, fake.bus.address(), limit);
     const AgentOutcome outcome = factory.create()->downAllLink2(links);
 
-    const QStringList received = testsupport::receivedLists(options.recordFile);
+    const QStringList received = fake.received();
     if (!refused) {
         QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
         QCOMPARE(received, QStringList{links});
@@ -335,50 +347,42 @@ void TestQtDBusDownloadAgent::sendsNoListPastOneMessage() {
 }
 
 void TestQtDBusDownloadAgent::usesTheSessionBusByDefault() {
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.recordFile = bus.filePath(u"record"_s);
-    prepare(bus, Setup::RunningAgent, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    if (!fake.start(Setup::RunningAgent))
         return;
 
     // The session bus's address is read once per process, at its first use,
     // which is here: no other case goes through the session bus.
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", fake.bus.address().toUtf8());
     const AgentOutcome outcome =
         QtDBusDownloadAgentFactory(callTimeout).create()->downAllLink2(folder());
     qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
     QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
-    QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList{folder()});
+    QCOMPARE(fake.received(), QStringList{folder()});
 }
 
 void TestQtDBusDownloadAgent::handsEachListOverOnce() {
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.recordFile = bus.filePath(u"record"_s);
-    prepare(bus, Setup::ActivatedAgent, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    if (!fake.start(Setup::ActivatedAgent))
         return;
 
     const QString first = folder() + entry(u"a1"_s, u"一"_s);
     const QString second = folder();
-    QVERIFY(handOff(bus.address(), first).isDelivered());
-    QVERIFY(handOff(bus.address(), second).isDelivered());
-    QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList({first, second}));
+    QVERIFY(handOff(fake.bus.address(), first).isDelivered());
+    QVERIFY(handOff(fake.bus.address(), second).isDelivered());
+    QCOMPARE(fake.received(), QStringList({first, second}));
 }
 
 void TestQtDBusDownloadAgent::abandonEndsTheWait() {
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.mode = FakeAgentOptions::Mode::Silent;
-    prepare(bus, Setup::RunningAgent, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    fake.options.mode = FakeAgentOptions::Mode::Silent;
+    if (!fake.start(Setup::RunningAgent))
         return;
 
     // The abandon comes from an event handled while the call waits, as a
     // window's would; were the wait blocking, the call would time out instead.
-    const QtDBusDownloadAgentFactory factory(callTimeout, bus.address());
+    const QtDBusDownloadAgentFactory factory(callTimeout, fake.bus.address());
     const auto agent = factory.create();
     // A wait that goes on after the abandon lets a later event in, long before
     // the call's own time-out would end it.
@@ -396,19 +400,16 @@ void TestQtDBusDownloadAgent::abandonEndsTheWait() {
 }
 
 void TestQtDBusDownloadAgent::abandonedHandleSendsNothing() {
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.recordFile = bus.filePath(u"record"_s);
-    prepare(bus, Setup::RunningAgent, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    if (!fake.start(Setup::RunningAgent))
         return;
 
-    const QtDBusDownloadAgentFactory factory(callTimeout, bus.address());
+    const QtDBusDownloadAgentFactory factory(callTimeout, fake.bus.address());
     const auto abandoned = factory.create();
     abandoned->abandon();
     QCOMPARE(abandoned->downAllLink2(u"abandoned"_s).status, AgentOutcome::Status::Abandoned);
     QVERIFY(factory.create()->downAllLink2(u"sent"_s).isDelivered());
-    QCOMPARE(testsupport::receivedLists(options.recordFile), QStringList({u"sent"_s}));
+    QCOMPARE(fake.received(), QStringList({u"sent"_s}));
 }
 
 void TestQtDBusDownloadAgent::releaseClosesTheConnection_data() {
@@ -427,18 +428,16 @@ void TestQtDBusDownloadAgent::releaseClosesTheConnection() {
     QFETCH(bool, call);
     QFETCH(AgentOutcome::Status, status);
 
-    PrivateSessionBus bus;
-    FakeAgentOptions options;
-    options.mode = mode;
-    prepare(bus, Setup::RunningAgent, options);
-    if (QTest::currentTestFailed())
+    FakeAgentOnBus fake;
+    fake.options.mode = mode;
+    if (!fake.start(Setup::RunningAgent))
         return;
     const QString observerName = u"observer"_s;
-    QDBusConnection observer = QDBusConnection::connectToBus(bus.address(), observerName);
+    QDBusConnection observer = QDBusConnection::connectToBus(fake.bus.address(), observerName);
     const QStringList before = busNames(observer);
 
     {
-        const QtDBusDownloadAgentFactory factory(300ms, bus.address());
+        const QtDBusDownloadAgentFactory factory(300ms, fake.bus.address());
         const auto agent = factory.create();
         QCOMPARE(busNames(observer).size(), before.size() + 1);
         if (call)
