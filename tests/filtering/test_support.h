@@ -4,8 +4,11 @@
 
 #pragma once
 
+#include "fakes/fake_regex_engines.h"
+
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <optional>
 #include <random>
@@ -44,4 +47,18 @@ inline QString randomText(const QString &alphabet, quint32 seed, qsizetype lengt
     for (qsizetype i = 0; i < length; ++i)
         text += alphabet[index(random)];
     return text;
+}
+
+/// The columns "failure", "failingEngine" and "enginesAskedFor", with a row
+/// for each way the a-e engine (made first) and the t/f one fail: a failing
+/// a-e engine leaves the t/f one unmade.
+inline void addEngineFailureRows() {
+    QTest::addColumn<FakeRegexEngines::Failure>("failure");
+    QTest::addColumn<int>("failingEngine");
+    QTest::addColumn<int>("enginesAskedFor");
+
+    QTest::newRow("a-e, engine not created") << FakeRegexEngines::Failure::OnCreate << 1 << 1;
+    QTest::newRow("a-e, search fails") << FakeRegexEngines::Failure::OnSearch << 1 << 1;
+    QTest::newRow("t/f, engine not created") << FakeRegexEngines::Failure::OnCreate << 2 << 2;
+    QTest::newRow("t/f, search fails") << FakeRegexEngines::Failure::OnSearch << 2 << 2;
 }

@@ -271,14 +271,7 @@ void TestExtraction::piecesGiveWholeTextResults() {
 }
 
 void TestExtraction::piecesPassEngineFailures_data() {
-    QTest::addColumn<FakeRegexEngines::Failure>("failure");
-    QTest::addColumn<int>("failingEngine");
-    QTest::addColumn<int>("enginesAskedFor");
-
-    QTest::newRow("a-e, engine not created") << FakeRegexEngines::Failure::OnCreate << 1 << 1;
-    QTest::newRow("a-e, search fails") << FakeRegexEngines::Failure::OnSearch << 1 << 1;
-    QTest::newRow("t/f, engine not created") << FakeRegexEngines::Failure::OnCreate << 2 << 2;
-    QTest::newRow("t/f, search fails") << FakeRegexEngines::Failure::OnSearch << 2 << 2;
+    addEngineFailureRows();
 }
 
 // As in the search of a whole text, a failing engine never reads as "no

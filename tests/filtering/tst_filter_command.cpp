@@ -86,14 +86,7 @@ void TestFilterCommand::callsInOrder() {
 }
 
 void TestFilterCommand::engineFailureKeepsText_data() {
-    QTest::addColumn<FakeRegexEngines::Failure>("failure");
-    QTest::addColumn<int>("failingEngine");
-    QTest::addColumn<int>("enginesAskedFor");
-
-    QTest::newRow("a-e engine not created") << FakeRegexEngines::Failure::OnCreate << 1 << 1;
-    QTest::newRow("a-e search fails") << FakeRegexEngines::Failure::OnSearch << 1 << 1;
-    QTest::newRow("t/f engine not created") << FakeRegexEngines::Failure::OnCreate << 2 << 2;
-    QTest::newRow("t/f search fails") << FakeRegexEngines::Failure::OnSearch << 2 << 2;
+    addEngineFailureRows();
 }
 
 // Text1 keeps the user's text, de-duplicated line by line; nothing is lost.
