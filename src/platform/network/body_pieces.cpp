@@ -17,7 +17,6 @@ constexpr qsizetype ownPiece = 256 * 1024;
 void BodyPieces::append(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return;
-    m_size += bytes.size();
     if (bytes.size() >= ownPiece) {
         m_pieces.append(bytes.toByteArray());
         return;
@@ -37,7 +36,6 @@ QByteArray BodyPieces::take() {
 
 void BodyPieces::clear() {
     m_pieces.clear();
-    m_size = 0;
 }
 
 } // namespace platform

@@ -17,14 +17,12 @@ namespace platform {
 class BodyPieces {
 public:
     void append(QByteArrayView bytes);
-    qint64 size() const { return m_size; }
     /// The whole body; leaves nothing behind.
     QByteArray take();
     void clear();
 
 private:
     QByteArrayList m_pieces;
-    qint64 m_size = 0;
 };
 
 } // namespace platform
