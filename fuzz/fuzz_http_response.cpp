@@ -38,8 +38,8 @@ Reading read(QByteArrayView bytes, QByteArrayView cuts) {
     Reading reading{reader.isComplete(), reader.status(), {}, std::nullopt};
     if (reader.failure())
         reading.failure = reader.failure()->kind;
-    if (reading.complete)
-        reading.body = reader.takeBody();
+    // Taken whatever the outcome, so that a failure's leftover body shows.
+    reading.body = reader.takeBody();
     return reading;
 }
 
@@ -62,5 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzFailure("an answer that is neither complete nor failed after the close");
     if (whole.body.size() > limit)
         fuzzFailure("a body past the limit");
+    if (whole.failure && !whole.body.isEmpty())
+        fuzzFailure("a failure that leaves a body");
     return 0;
 }
