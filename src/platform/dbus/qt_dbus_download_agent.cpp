@@ -101,7 +101,8 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
     if (!m_connection.isConnected())
         return AgentOutcome::failed(failureOf(AgentFailureKind::NoBus, m_connection.lastError()));
     // Sent, a list past the limit would cost the connection and reach no one.
-    if (const qint64 size = utf8Size(links); size + messageOverhead > m_maxMessageSize) {
+    const qint64 size = utf8Size(links);
+    if (size + messageOverhead > m_maxMessageSize) {
         AgentFailure tooLarge;
         tooLarge.kind = AgentFailureKind::ListTooLarge;
         tooLarge.listSize = size;
@@ -133,7 +134,7 @@ AgentOutcome QtDBusDownloadAgent::downAllLink2(const QString &links) {
         AgentFailure failure =
             callFailure(watcher.error(), std::chrono::milliseconds(waiting.elapsed()), m_timeout);
         if (failure.kind == AgentFailureKind::ListTooLarge)
-            failure.listSize = utf8Size(links);
+            failure.listSize = size;
         return AgentOutcome::failed(failure);
     }
     return AgentOutcome::delivered();
