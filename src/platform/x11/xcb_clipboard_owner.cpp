@@ -26,8 +26,7 @@ SelectionAnswer XcbClipboardOwner::targets(QList<QByteArray> &names) {
     if (m_session->clipboardOwner() == 0)
         return SelectionAnswer::NoOwner;
     QByteArray data;
-    XcbSession::Atom type = 0;
-    const SelectionAnswer answer = m_session->convert(m_session->atom("TARGETS"), data, type);
+    const SelectionAnswer answer = m_session->convert(m_session->atom("TARGETS"), data);
     if (answer != SelectionAnswer::Given)
         return answer;
     // A list of 32-bit atoms.
@@ -39,8 +38,7 @@ SelectionAnswer XcbClipboardOwner::targets(QList<QByteArray> &names) {
 }
 
 SelectionAnswer XcbClipboardOwner::convert(const QByteArray &target, QByteArray &data) {
-    XcbSession::Atom type = 0;
-    return m_session->convert(m_session->atom(target), data, type);
+    return m_session->convert(m_session->atom(target), data);
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <sys/epoll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -53,10 +54,12 @@ Owned<xcb_generic_event_t> nextEvent(xcb_connection_t *connection, QDeadlineTime
     }
 }
 
-// The property's whole value, deleted once read so that an INCR owner sends
-// the next piece.
-bool takeProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                  QByteArray &data, xcb_atom_t &type) {
+// The property's whole value, appended to `data`, deleted once read so that
+// an INCR owner sends the next piece; its type, or none when it could not be
+// read.
+std::optional<xcb_atom_t> takeProperty(xcb_connection_t *connection, xcb_window_t window,
+                                       xcb_atom_t property, QByteArray &data) {
+    xcb_atom_t type = XCB_ATOM_NONE;
     std::uint32_t offsetWords = 0;
     for (;;) {
         const auto cookie = xcb_get_property(connection, 0, window, property,
@@ -64,7 +67,7 @@ bool takeProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t 
         const Owned<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(connection, cookie, nullptr));
         if (!reply)
-            return false;
+            return std::nullopt;
         type = reply->type;
         const int length = xcb_get_property_value_length(reply.get());
         data.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
@@ -74,7 +77,7 @@ bool takeProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t 
     }
     xcb_delete_property(connection, window, property);
     xcb_flush(connection);
-    return true;
+    return type;
 }
 
 } // namespace
@@ -146,16 +149,17 @@ std::uint32_t XcbSession::clipboardOwner() {
     return reply ? reply->owner : std::uint32_t(XCB_NONE);
 }
 
-SelectionAnswer XcbSession::convert(Atom target, QByteArray &data, Atom &type) {
+SelectionAnswer XcbSession::convert(Atom target, QByteArray &data) {
     xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property,
                           XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     const SelectionAnswer answer = awaitAnswer(target);
     if (answer != SelectionAnswer::Given)
         return answer;
-    if (!takeProperty(m_connection, m_window, m_property, data, type))
+    const auto type = takeProperty(m_connection, m_window, m_property, data);
+    if (!type)
         return SelectionAnswer::NoAnswer;
-    return type == m_incr ? readIncrementally(data, type) : SelectionAnswer::Given;
+    return *type == m_incr ? readIncrementally(data) : SelectionAnswer::Given;
 }
 
 SelectionAnswer XcbSession::awaitAnswer(Atom target) {
@@ -173,7 +177,7 @@ SelectionAnswer XcbSession::awaitAnswer(Atom target) {
 
 // Deleting the INCR property (done) asks for the first piece; each piece
 // comes as a new value of the property, and an empty one ends the transfer.
-SelectionAnswer XcbSession::readIncrementally(QByteArray &data, Atom &type) {
+SelectionAnswer XcbSession::readIncrementally(QByteArray &data) {
     data.clear();
     while (const auto event = nextEvent(m_connection, m_deadline)) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
@@ -183,7 +187,7 @@ SelectionAnswer XcbSession::readIncrementally(QByteArray &data, Atom &type) {
             change->state != XCB_PROPERTY_NEW_VALUE)
             continue;
         QByteArray piece;
-        if (!takeProperty(m_connection, m_window, m_property, piece, type))
+        if (!takeProperty(m_connection, m_window, m_property, piece))
             return SelectionAnswer::NoAnswer;
         if (piece.isEmpty())
             return SelectionAnswer::Given;

@@ -34,14 +34,14 @@ public:
     QList<QByteArray> namesOf(const QList<Atom> &atoms);
     /// The window that holds the clipboard; 0 when nobody does.
     std::uint32_t clipboardOwner();
-    /// The clipboard converted to `target`; its type in `type`.
-    SelectionAnswer convert(Atom target, QByteArray &data, Atom &type);
+    /// The clipboard converted to `target`.
+    SelectionAnswer convert(Atom target, QByteArray &data);
 
 private:
     XcbSession(xcb_connection_t *connection, std::uint32_t window, QDeadlineTimer deadline);
 
     SelectionAnswer awaitAnswer(Atom target);
-    SelectionAnswer readIncrementally(QByteArray &data, Atom &type);
+    SelectionAnswer readIncrementally(QByteArray &data);
 
     xcb_connection_t *m_connection;
     std::uint32_t m_window;
