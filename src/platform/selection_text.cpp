@@ -15,7 +15,8 @@ const QList<QByteArray> &textTargetsByPreference() {
     return targets;
 }
 
-// Every target worth a try, for an owner that does not list its targets.
+// The text of the first of `targets` that the owner gives; empty when it
+// gives none of them.
 std::optional<QString> readFirstTextOf(SelectionOwner &owner, const QList<QByteArray> &targets) {
     for (const QByteArray &target : targets) {
         QByteArray data;
