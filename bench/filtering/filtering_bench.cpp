@@ -13,6 +13,7 @@
 #include "main_window/form1_view.h"
 #include "main_window/window_commands.h"
 #include "paste_generator.h"
+#include "platform/utf8_size.h"
 
 #include <QApplication>
 #include <QMap>
@@ -38,7 +39,7 @@ const pastegen::Paste &paste(qsizetype megabytes) {
 // Megabytes of the paste as UTF-8 per second (shown as MB=.../s), and the
 // number of codes kept.
 void reportRate(benchmark::State &state, const QString &text, qsizetype codes) {
-    const double megabytes = double(pastegen::utf8Size(text)) / double(kMegabyte);
+    const double megabytes = double(platform::utf8Size(text)) / double(kMegabyte);
     state.counters["MB"] =
         benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["codes"] = double(codes);

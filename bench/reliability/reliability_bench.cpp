@@ -18,6 +18,7 @@
 #include "paste_generator.h"
 #include "peak_memory.h"
 #include "platform/regex_engine.h"
+#include "platform/utf8_size.h"
 #include "reference_codes.h"
 
 #include <QElapsedTimer>
@@ -43,7 +44,7 @@ const QString &paste(qsizetype megabytes) {
 }
 
 void reportRate(benchmark::State &state, const QString &text) {
-    state.counters["MB"] = benchmark::Counter(double(pastegen::utf8Size(text)) / double(kMegabyte),
+    state.counters["MB"] = benchmark::Counter(double(platform::utf8Size(text)) / double(kMegabyte),
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 

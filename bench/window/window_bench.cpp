@@ -21,6 +21,7 @@
 #include "fakes/inert_window.h"
 #include "paste_generator.h"
 #include "peak_memory.h"
+#include "platform/utf8_size.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -165,7 +166,7 @@ void pasteAndFilter(benchmark::State &state, Shape shape) {
         state.counters["filter_MiB"] = filterMiB;
     }
     state.counters["codes"] = count.toDouble();
-    state.counters["MB"] = double(pastegen::utf8Size(text)) / double(kMegabyte);
+    state.counters["MB"] = double(platform::utf8Size(text)) / double(kMegabyte);
 }
 
 // The double-click, Ctrl+Z and Add on a long line too: the double-click

@@ -7,6 +7,7 @@
 #include "fakes/fake_regex_engines.h"
 #include "filtering/findcodes.h"
 #include "paste_generator.h"
+#include "platform/utf8_size.h"
 #include "test_support.h"
 
 #include <QRegularExpression>
@@ -224,7 +225,7 @@ void TestExtraction::longSingleLine_data() {
 // A 50 MB line (as UTF-8) with codes at its start, middle and end.
 void TestExtraction::longSingleLine() {
     QFETCH(QString, filler);
-    const qsizetype repeats = 50'000'000 / pastegen::utf8Size(filler) / 2;
+    const qsizetype repeats = 50'000'000 / platform::utf8Size(filler) / 2;
     const QString half = filler.repeated(repeats);
     const QString text =
         u" abcdefgh "_s + half + u" t1abcdef01 bcdefghi "_s + half + u" cdefghi f2abcdef0 "_s;

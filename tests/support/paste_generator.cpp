@@ -4,6 +4,8 @@
 
 #include "paste_generator.h"
 
+#include "platform/utf8_size.h"
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -71,7 +73,7 @@ private:
 
     void append(const QString &text) {
         m_paste.text += text;
-        m_bytes += utf8Size(text);
+        m_bytes += platform::utf8Size(text);
     }
 
     void appendPiece() {
@@ -198,24 +200,6 @@ QString generateDistinctCodes(qsizetype count, quint32 seed) {
         text += u"\r\n"_s;
     }
     return text;
-}
-
-qsizetype utf8Size(QStringView text) {
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit < 0x80)
-            bytes += 1;
-        else if (unit < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-                 QChar::isLowSurrogate(text[i + 1].unicode())) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3;
-    }
-    return bytes;
 }
 
 } // namespace pastegen

@@ -39,7 +39,4 @@ QString generateUnbrokenLine(qsizetype utf8Bytes, quint32 seed = 1);
 /// of 10, one a line with CR LF, in random order.
 QString generateDistinctCodes(qsizetype count, quint32 seed = 1);
 
-/// The number of bytes of `text` as UTF-8 (a lone surrogate counted as 3).
-qsizetype utf8Size(QStringView text);
-
 } // namespace pastegen

@@ -6,6 +6,7 @@
 
 #include "download_agent_contract.h"
 #include "download_agent_proxy.h"
+#include "platform/utf8_size.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -35,28 +36,6 @@ QDBusConnection connect(const QString &busAddress) {
 
 // Room in a message for its header and the string's length and terminator.
 constexpr qint64 messageOverhead = 1024;
-
-// The bytes of `text` in UTF-8 as D-Bus carries it, counted without making
-// a copy of a list that may be huge. A pair of surrogates takes four bytes
-// and any other unit at most three.
-qint64 utf8Size(const QString &text) {
-    qint64 size = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t unit = text.at(at).unicode();
-        if (unit < 0x80) {
-            size += 1;
-        } else if (unit < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(unit) && at + 1 < text.size() &&
-                   QChar::isLowSurrogate(text.at(at + 1).unicode())) {
-            size += 4;
-            ++at;
-        } else {
-            size += 3;
-        }
-    }
-    return size;
-}
 
 AgentFailure failureOf(AgentFailureKind kind, const QDBusError &error) {
     AgentFailure failure;
