@@ -81,9 +81,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    QString joined = std::move(lists.ae).value_or(QString());
-    joined += lists.tf.value_or(QString());
-    lists.tf.reset();
-    const QString list = findcodes::uniqcodes(joined);
+    const QString list = findcodes::uniqcodes(lists.takeJoined());
     return writeList(list) && std::fflush(stdout) == 0 ? 0 : 1;
 }

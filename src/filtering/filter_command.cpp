@@ -14,7 +14,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -55,17 +54,13 @@ void filter(platform::MainView &view, const platform::RegexEngineFactory &engine
     // time: no copy of a long paste is made. A failed read fails the search,
     // so an unread Text1 is never overwritten.
     runStep([&] {
-        findcodes::RawCodeLists lists = findcodes::getcodes_ae_tf(
+        const findcodes::TextPieces paddedInput =
             [&](const std::function<void(QStringView)> &visit) {
                 visit(u" ");
                 view.readInputText(visit);
                 visit(u" ");
-            },
-            engines);
-        QString joined = std::move(lists.ae).value_or(QString());
-        joined += lists.tf.value_or(QString());
-        lists.tf.reset();
-        view.setInputText(joined);
+            };
+        view.setInputText(findcodes::getcodes_ae_tf(paddedInput, engines).takeJoined());
     });
 
     runStep([&] { view.setInputText(findcodes::uniqcodes(view.inputText())); });

@@ -172,6 +172,13 @@ RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineF
     return {ae.take(), tf.take()};
 }
 
+QString RawCodeLists::takeJoined() {
+    QString joined = std::exchange(ae, std::nullopt).value_or(QString());
+    if (const std::optional<QString> tfLines = std::exchange(tf, std::nullopt))
+        joined += *tfLines;
+    return joined;
+}
+
 QString uniqcodes(const QString &text) {
     // Whole lines only, first occurrences in place; empty lines are never kept.
     // Keys are views: of the line itself when folding would not change it, else

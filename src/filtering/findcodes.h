@@ -38,6 +38,10 @@ using TextPieces = std::function<void(const std::function<void(QStringView piece
 struct RawCodeLists {
     std::optional<QString> ae;
     std::optional<QString> tf;
+
+    /// The a-e lines, then the t/f lines, as one raw list for uniqcodes. Both
+    /// lists are taken out, so that only the joined one is kept.
+    QString takeJoined();
 };
 
 /// getcodes_ae and then getcodes_tf of the text that `text` hands out, with
