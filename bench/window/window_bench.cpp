@@ -37,8 +37,6 @@
 #include <malloc.h>
 #include <memory>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr qsizetype kMegabyte = 1'000'000;

@@ -15,8 +15,6 @@
 #include <functional>
 #include <optional>
 
-using namespace Qt::StringLiterals;
-
 namespace filtering {
 
 using platform::runStep;

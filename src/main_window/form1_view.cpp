@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <functional>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // Calls `visit` with the box's text in pieces, in order, CR LF for each
