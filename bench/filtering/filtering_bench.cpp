@@ -49,7 +49,9 @@ qsizetype lineCount(const QString &list) {
     return list.isEmpty() ? 0 : list.count(u"\r\n"_s) + 1;
 }
 
-// What Filter does between reading and writing Text1.
+// The three code-list procedures, each search over the whole padded text,
+// then uniqcodes. (Filter itself searches Text1 in pieces, with
+// getcodes_ae_tf; pindrel_filter_file times that path.)
 void allThree(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     QString list;
@@ -121,7 +123,7 @@ void stepsOnWindow(platform::MainView &view) {
     filtering::filter(view);
 }
 
-// Reading a pasted text of range(0) MB back out of Text1, as Filter does three times.
+// Reading a pasted text of range(0) MB back out of Text1 as one text.
 void readPaste(benchmark::State &state) {
     const QString &text = paste(state.range(0)).text;
     Form1 form;
