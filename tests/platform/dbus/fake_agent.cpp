@@ -44,6 +44,8 @@ void FakeAgent::DownAllLink2(const QString &links) {
     // "silent": never answers.
 }
 
+void OtherVersionAgent::DownAllLink2(const QString & /*links*/, int /*priority*/) {}
+
 void FakeAgent::record(const QString &links) const {
     if (m_behaviour.recordFile.isEmpty())
         return;
@@ -72,7 +74,8 @@ FakeAgentBehaviour parse(const QCoreApplication &app, QString *bus, int *lifetim
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Stand-in download agent for tests"_s);
     parser.addHelpOption();
-    const QCommandLineOption mode(u"mode"_s, u"record, error, silent or exit"_s, u"mode"_s,
+    const QCommandLineOption mode(u"mode"_s, u"record, error, silent, exit or other-signature"_s,
+                                  u"mode"_s,
                                   u"record"_s);
     const QCommandLineOption record(u"record"_s, u"File that gets every list"_s, u"file"_s);
     const QCommandLineOption errorName(u"error-name"_s, u"Error name (mode error)"_s, u"name"_s,
@@ -106,7 +109,14 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "fake agent: no bus: %s\n", qPrintable(bus.lastError().message()));
         return 2;
     }
-    if (!bus.registerObject(download_agent_contract::path.toString(), &agent) ||
+    OtherVersionAgent otherVersion;
+    const bool registered =
+        agent.mode() == u"other-signature"
+            ? bus.registerObject(download_agent_contract::path.toString(),
+                                 download_agent_contract::interface.toString(), &otherVersion,
+                                 QDBusConnection::ExportAllSlots)
+            : bus.registerObject(download_agent_contract::path.toString(), &agent);
+    if (!registered ||
         !bus.registerService(download_agent_contract::service.toString())) {
         std::fprintf(stderr, "fake agent: cannot own the name: %s\n",
                      qPrintable(bus.lastError().message()));

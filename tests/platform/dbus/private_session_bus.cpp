@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace testsupport {
@@ -29,6 +31,8 @@ QString modeName(FakeAgentOptions::Mode mode) {
         return u"silent"_s;
     case FakeAgentOptions::Mode::Exit:
         return u"exit"_s;
+    case FakeAgentOptions::Mode::OtherSignature:
+        return u"other-signature"_s;
     }
     return {};
 }
@@ -91,6 +95,8 @@ PrivateSessionBus::PrivateSessionBus() {
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
+    // A paused daemon would not hear the terminate.
+    resume();
     for (const auto &agent : m_agents)
         stopProcess(*agent);
     stopProcess(m_daemon);
@@ -119,8 +125,26 @@ void PrivateSessionBus::denyCallsTo(const QString &name) {
     m_denials += u"\n    <deny send_destination=\""_s + name + u"\"/>"_s;
 }
 
+void PrivateSessionBus::keepTheDefaultMessageLimit() {
+    m_defaultMessageLimit = true;
+}
+
+void PrivateSessionBus::listenOnAbstractSocket() {
+    m_abstractSocket = true;
+}
+
 void PrivateSessionBus::stop() {
     stopProcess(m_daemon);
+}
+
+void PrivateSessionBus::pause() {
+    if (m_daemon.state() == QProcess::Running)
+        ::kill(pid_t(m_daemon.processId()), SIGSTOP);
+}
+
+void PrivateSessionBus::resume() {
+    if (m_daemon.state() == QProcess::Running)
+        ::kill(pid_t(m_daemon.processId()), SIGCONT);
 }
 
 bool PrivateSessionBus::start(QString *error) {
@@ -132,9 +156,14 @@ bool PrivateSessionBus::start(QString *error) {
         return false;
     }
     QByteArray text = source.readAll();
-    text.replace("@SOCKET_DIR@", m_dir.filePath(u"socket"_s).toUtf8());
+    // The directory's path is unique, and so names an abstract socket too.
+    const QByteArray socketDir = m_dir.filePath(u"socket"_s).toUtf8();
+    const QByteArray listen = (m_abstractSocket ? "unix:abstract=" : "unix:dir=") + socketDir;
+    text.replace("@LISTEN@", listen);
     text.replace("@SERVICE_DIR@", m_dir.filePath(u"services"_s).toUtf8());
     text.replace("@DENIALS@", m_denials.toUtf8());
+    // dbus-daemon's own limit is 32 MiB; the tests' allows lists of any size.
+    text.replace("@MAX_MESSAGE_SIZE@", m_defaultMessageLimit ? "33554432" : "1000000000");
     config.write(text);
     config.close();
 

@@ -14,7 +14,8 @@
 
 namespace testsupport {
 
-/// How a fake agent answers DownAllLink2. Whatever the mode, it first appends
+/// How a fake agent answers DownAllLink2. Whatever the mode (but OtherSignature,
+/// whose method the call never reaches), it first appends
 /// the list it received to `recordFile` (when one is given).
 struct FakeAgentOptions {
     enum class Mode {
@@ -22,6 +23,7 @@ struct FakeAgentOptions {
         Error,  ///< answers with the D-Bus error `errorName` and `errorMessage`
         Silent, ///< never answers
         Exit,   ///< exits without answering
+        OtherSignature, ///< an agent of another version: DownAllLink2 takes (si)
     };
     Mode mode = Mode::Record;
     QString recordFile;
@@ -58,11 +60,24 @@ public:
 
     /// Makes the bus refuse every call to `name`; call before start().
     void denyCallsTo(const QString &name);
+    /// Gives the bus dbus-daemon's own limit on a message's size (32 MiB)
+    /// instead of the tests' larger one; call before start().
+    void keepTheDefaultMessageLimit();
+    /// Makes the bus listen on a socket in the abstract namespace instead of
+    /// one in a directory; call before start().
+    void listenOnAbstractSocket();
 
     /// Starts the daemon; on failure returns false and says why in `error`.
     bool start(QString *error);
     /// Stops the daemon, as a bus that goes away does.
     void stop();
+    /// Stops the daemon's process where it stands (SIGSTOP): it keeps its
+    /// sockets and answers nothing until resume(). The destructor resumes it.
+    void pause();
+    /// Lets a paused daemon go on (SIGCONT).
+    void resume();
+    /// The daemon's process id, once started.
+    qint64 pid() const { return m_daemon.processId(); }
     /// The address to connect to, once started.
     QString address() const { return m_address; }
 
@@ -75,6 +90,8 @@ private:
     QProcess m_daemon;
     QString m_address;
     QString m_denials;
+    bool m_defaultMessageLimit = false;
+    bool m_abstractSocket = false;
     std::vector<std::unique_ptr<QProcess>> m_agents;
 };
 
