@@ -5,8 +5,8 @@
 # The download agent's names come from its introspection data, the one file
 # that states them: the object path is the node's name, the interface and the
 # method are the interface's and method's names, and the well-known bus name
-# is the interface's org.pindrel.WellKnownName annotation. The proxy and the
-# stand-in agents are generated from that file; what cannot use generated
+# is the interface's org.pindrel.WellKnownName annotation. The stand-in
+# agents are generated from that file; what cannot use generated
 # code (the man page, the demo script, the installed file's name) gets these
 # variables:
 #
@@ -16,8 +16,8 @@
 #   PINDREL_AGENT_INTERFACE  interface
 #   PINDREL_AGENT_METHOD     the method that takes the link list
 #
-# and C++ gets the bus name and path from download_agent_contract.h (target
-# pindrel_agent_contract).
+# and C++ gets the bus name, path, interface and method from
+# download_agent_contract.h (target pindrel_agent_contract).
 
 # Found from here, as the fuzz build includes this file from a project of its own.
 get_filename_component(PINDREL_AGENT_XML ${CMAKE_CURRENT_LIST_DIR}/../docs/download-agent.xml

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -51,22 +52,37 @@ QString failureLine(const lookup::ServiceSettings &settings, const QString &line
 }
 
 // Hands the list over with the progress showing the wait, which the user
-// may stop: the call may have reached the agent by then, and the box says so.
-// A call abandoned as the program quits tells nothing.
-void handOver(const AddSeams &seams, const QString &links) {
+// may stop.
+platform::AgentOutcome handOver(const AddSeams &seams, const QString &links,
+                                bool *stoppedWaiting) {
     const auto agent = seams.agents.create();
-    bool stoppedWaiting = false;
     seams.progress.handingOver([&] {
-        stoppedWaiting = true;
+        *stoppedWaiting = true;
         agent->abandon();
     });
     const platform::AgentOutcome outcome = agent->downAllLink2(links);
     seams.progress.end();
+    return outcome;
+}
+
+// The result line says what became of the list: confirmed by the agent,
+// surely not with it, or perhaps with it unconfirmed.
+QString handOffLine(const platform::AgentOutcome &outcome, qint64 added, qint64 failures) {
+    if (outcome.isDelivered())
+        return texts::resultLine(added, failures);
+    if (outcome.mayHaveArrived())
+        return texts::unconfirmedLine(added, failures);
+    return texts::notAddedLine(added, failures);
+}
+
+// The box of a failed hand-off, or of a wait the user stopped; a call
+// abandoned as the program quits tells nothing.
+std::optional<QString> handOffBox(const platform::AgentOutcome &outcome, bool stoppedWaiting) {
     if (outcome.isFailed())
-        seams.messages.information(texts::boxTitle.toString(),
-                                   texts::agentFailureMessage(outcome.failure));
-    else if (stoppedWaiting && outcome.status == platform::AgentOutcome::Status::Abandoned)
-        seams.messages.information(texts::boxTitle.toString(), texts::stoppedWaiting.toString());
+        return texts::agentFailureMessage(outcome.failure);
+    if (stoppedWaiting && outcome.status == platform::AgentOutcome::Status::Abandoned)
+        return (outcome.listSent ? texts::stoppedWaiting : texts::stoppedBeforeSending).toString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -113,8 +129,11 @@ void add(const AddSeams &seams, const lookup::ServiceSettings &settings) {
         seams.view.setResultCaption(texts::stoppedLine(done, count));
         return;
     }
-    seams.view.setResultCaption(texts::resultLine(count - failures, failures));
-    handOver(seams, links);
+    bool stoppedWaiting = false;
+    const platform::AgentOutcome outcome = handOver(seams, links, &stoppedWaiting);
+    seams.view.setResultCaption(handOffLine(outcome, count - failures, failures));
+    if (const std::optional<QString> box = handOffBox(outcome, stoppedWaiting))
+        seams.messages.information(texts::boxTitle.toString(), *box);
 }
 
 } // namespace handoff

@@ -33,11 +33,12 @@ struct AddSeams {
 };
 
 /// The Add command: looks up the first Text2 lines of Text1, lists the failures
-/// in Text3, shows the result line in Label2 and hands the link list to the
-/// download agent, the progress showing the wait. A stop asked for through
-/// the progress during the lookups ends the batch at once and hands nothing
-/// over; during the hand-off it stops the wait for the agent's answer. The
-/// list and the failures are built from the settings' addresses.
+/// in Text3, hands the link list to the download agent, the progress showing
+/// the wait, and then shows in Label2 the result line, which says whether the
+/// agent confirmed the list. A stop asked for through the progress during the
+/// lookups ends the batch at once and hands nothing over; during the hand-off
+/// it stops the wait for the agent's answer. The list and the failures are
+/// built from the settings' addresses.
 void add(const AddSeams &seams, const lookup::ServiceSettings &settings);
 
 } // namespace handoff

@@ -4,6 +4,8 @@
 
 #include "handoff/texts.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using lookup::texts::inParentheses;
 using platform::AgentFailure;
@@ -13,28 +15,68 @@ namespace handoff::texts {
 
 namespace {
 
+// Past this many characters without a space a run may break anywhere.
+constexpr qsizetype longestUnbrokenRun = 40;
+constexpr QChar breakOpportunity = QChar(0x200B); // ZERO WIDTH SPACE
+
+QString countsLine(QStringView start, qint64 added, qint64 failures) {
+    return start + QString::number(added) + u"个  错误："_s + QString::number(failures) + u"个"_s;
+}
+
+QString seconds(std::chrono::milliseconds waited) {
+    return QString::number(waited.count() / 1000.0);
+}
+
 QString tooLargeText(const AgentFailure &failure) {
     const QString size = QString::number(failure.listSize) + u" 字节"_s;
-    // The limit is known when this side refused to send; a bus with a lower
-    // one answers for itself.
+    // Without a known limit the bus dropped the connection as the list came.
     if (failure.limit <= 0)
-        return u"链接列表过大（"_s + size + u"），会话总线拒绝传送"_s;
+        return u"会话总线在接收链接列表（"_s + size +
+               u"）时断开了连接：它可能不允许这么大的列表，下载代理没有收到"_s;
     return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
            QString::number(failure.limit) + u" 字节），没有发送"_s;
 }
 
 QString agentErrorText(const AgentFailure &failure) {
-    QString detail = failure.errorName;
-    if (!failure.errorMessage.isEmpty())
-        detail += (detail.isEmpty() ? QString() : u"："_s) + failure.errorMessage;
+    QString detail = bounded(failure.errorName);
+    if (!failure.errorMessage.trimmed().isEmpty())
+        detail += (detail.isEmpty() ? QString() : u"："_s) + bounded(failure.errorMessage);
     return u"下载代理报告了错误"_s + inParentheses(detail);
+}
+
+QString busDetail(const AgentFailure &failure) {
+    return bounded(failure.errorName.isEmpty() ? failure.errorMessage : failure.errorName);
+}
+
+// Lets every run of more than longestUnbrokenRun characters without a space
+// break, so that a box wraps it.
+QString breakable(const QString &text) {
+    QString result;
+    result.reserve(text.size());
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestUnbrokenRun && !c.isLowSurrogate()) {
+            result += breakOpportunity;
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
 }
 
 } // namespace
 
 QString resultLine(qint64 added, qint64 failures) {
-    return u"成功添加下载："_s + QString::number(added) + u"个  错误："_s +
-           QString::number(failures) + u"个"_s;
+    return countsLine(u"成功添加下载：", added, failures);
+}
+
+QString notAddedLine(qint64 added, qint64 failures) {
+    return countsLine(u"未能添加下载：", added, failures);
+}
+
+QString unconfirmedLine(qint64 added, qint64 failures) {
+    return countsLine(u"未能确认添加下载：", added, failures);
 }
 
 QString stoppedLine(qint64 done, qint64 count) {
@@ -51,28 +93,55 @@ QString agentFailureReason(const AgentFailure &failure) {
     case AgentFailureKind::NotRunning:
         return u"下载代理没有运行，也无法自动启动（可能没有安装）"_s;
     case AgentFailureKind::NotStartable:
-        return u"系统无法启动下载代理"_s + inParentheses(failure.errorName);
+        return u"系统无法启动下载代理"_s + inParentheses(bounded(failure.errorName));
     case AgentFailureKind::NoAnswer:
-        return u"下载代理 "_s + QString::number(failure.waited.count() / 1000.0) +
+        return u"下载代理 "_s + seconds(failure.waited) +
                u" 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s;
     case AgentFailureKind::Left:
-        return u"下载代理没有回答就退出了"_s;
+        return u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s;
     case AgentFailureKind::BusLost:
-        return u"调用中与会话总线的连接断开了"_s;
+        return u"调用中与会话总线的连接断开了；链接列表可能已经交给了下载代理"_s;
+    case AgentFailureKind::BusLostWhileSending:
+        return u"发送链接列表时与会话总线的连接断开了，链接列表没有发完"_s;
+    case AgentFailureKind::BusSilent:
+        return u"会话总线 "_s + seconds(failure.waited) +
+               u" 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s;
     case AgentFailureKind::AccessDenied:
         return u"会话总线不允许本程序调用下载代理"_s;
     case AgentFailureKind::ListTooLarge:
         return tooLargeText(failure);
     case AgentFailureKind::NoBus:
-        return u"找不到会话总线，无法联系下载代理"_s + inParentheses(failure.errorName);
+        return u"找不到会话总线，无法联系下载代理"_s + inParentheses(busDetail(failure));
     case AgentFailureKind::NotUnderstood:
-        return u"下载代理不接受这个调用，可能是版本不符"_s + inParentheses(failure.errorName);
+        return u"下载代理的接口与本程序的不符，不接受这个调用：可能是版本不符"_s +
+               inParentheses(bounded(failure.errorName));
     case AgentFailureKind::AgentError:
         return agentErrorText(failure);
     case AgentFailureKind::BusError:
         break;
     }
-    return u"D-Bus 调用出错"_s + inParentheses(failure.errorName);
+    return u"D-Bus 调用出错"_s + inParentheses(busDetail(failure));
+}
+
+QString bounded(const QString &text) {
+    QString lines = text.trimmed();
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    // The end of the last line shown.
+    qsizetype end = -1;
+    for (qsizetype line = 0; line < agentMessageLines; ++line) {
+        end = lines.indexOf(u'\n', end + 1);
+        if (end < 0)
+            break;
+    }
+    qsizetype kept = end < 0 ? lines.size() : end;
+    kept = std::min(kept, agentMessageCharacters);
+    // Never cut a pair of surrogates in two.
+    if (kept > 0 && kept < lines.size() && lines.at(kept - 1).isHighSurrogate())
+        --kept;
+    QString shown = breakable(lines.left(kept).trimmed());
+    if (kept < lines.size())
+        shown += u'…';
+    return shown;
 }
 
 } // namespace handoff::texts

@@ -7,7 +7,7 @@
 #include "lookup/service_settings.h"
 #include "main_window/form1.h"
 #include "main_window/form1_wiring.h"
-#include "platform/dbus/qt_dbus_download_agent.h"
+#include "platform/dbus/sd_bus_download_agent.h"
 #include "platform/network/qt_http_client.h"
 #include "platform/widgets/qt_batch_progress.h"
 #include "platform/widgets/qt_clipboard.h"
@@ -23,7 +23,7 @@ namespace main_window {
 struct AgentBus {
     /// The bus's address; empty for the session bus.
     QString address;
-    /// How long a hand-off waits for the agent's answer.
+    /// How long a hand-off may take, reaching the bus included.
     std::chrono::milliseconds timeout = platform::defaultAgentTimeout;
     /// The largest message a hand-off sends.
     qint64 maxMessageSize = platform::defaultMaxMessageSize;
@@ -53,7 +53,7 @@ private:
     platform::QtHttpClient m_http;
     // "取消" ends the page request in flight; the lookup then reports the stop.
     platform::QtBatchProgress m_progress{&m_form, [this] { m_http.abort(); }};
-    platform::QtDBusDownloadAgentFactory m_agents;
+    platform::SdBusDownloadAgentFactory m_agents;
     Form1Wiring m_wiring;
 };
 

@@ -23,10 +23,11 @@ struct AgentFailure {
     /// The D-Bus error's message, as the bus or the agent wrote it.
     QString errorMessage;
     /// The list's size in bytes, and the most a message may hold when this
-    /// side knows it (ListTooLarge).
+    /// side knows it (ListTooLarge; no limit when the bus dropped the
+    /// connection as the list came).
     qint64 listSize = 0;
     qint64 limit = 0;
-    /// How long the call waited (NoAnswer).
+    /// How long the hand-off waited (NoAnswer, BusSilent).
     std::chrono::milliseconds waited{0};
 };
 
@@ -46,13 +47,27 @@ struct AgentOutcome {
     Status status = Status::Failed;
     /// Why the hand-off failed; meaningful only when the status is Failed.
     AgentFailure failure;
+    /// Whether the list left this side whole before the hand-off ended.
+    bool listSent = false;
 
-    static AgentOutcome delivered() { return {Status::Delivered, {}}; }
-    static AgentOutcome failed(AgentFailure why) { return {Status::Failed, std::move(why)}; }
-    static AgentOutcome abandoned() { return {Status::Abandoned, {}}; }
+    static AgentOutcome delivered() { return {Status::Delivered, {}, true}; }
+    static AgentOutcome failed(AgentFailure why, bool listSent) {
+        return {Status::Failed, std::move(why), listSent};
+    }
+    static AgentOutcome abandoned(bool listSent) { return {Status::Abandoned, {}, listSent}; }
 
     bool isDelivered() const { return status == Status::Delivered; }
     bool isFailed() const { return status == Status::Failed; }
+
+    /// Whether the agent may have the list although it did not confirm it: it
+    /// was sent, and no answer came that says it was not taken.
+    bool mayHaveArrived() const {
+        if (status == Status::Abandoned)
+            return listSent;
+        return isFailed() && listSent &&
+               (failure.kind == AgentFailureKind::NoAnswer ||
+                failure.kind == AgentFailureKind::Left || failure.kind == AgentFailureKind::BusLost);
+    }
 };
 
 /// A handle to the service's download agent, held for one hand-off: create it,
@@ -65,8 +80,10 @@ public:
     virtual ~DownloadAgent() = default;
 
     /// Hands `links` to the agent's DownAllLink2, exactly once, and waits for
-    /// its answer, at most the handle's time-out. Events are processed while
-    /// it waits, so the caller must keep input away from what it must not run.
+    /// its answer. Reaching the bus, the agent's start and the call all come
+    /// within the handle's one time-out, however the bus behaves. Events are
+    /// processed while it waits, so the caller must keep input away from what
+    /// it must not run.
     virtual AgentOutcome downAllLink2(const QString &links) = 0;
 
     /// Gives up the call in flight: downAllLink2 returns Abandoned without

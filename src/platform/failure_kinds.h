@@ -136,19 +136,25 @@ enum class AgentFailureKind {
     NotRunning,
     /// The bus tried to start the agent and could not.
     NotStartable,
-    /// The agent did not answer within the time-out.
+    /// The list was sent and the agent did not answer within the time-out.
     NoAnswer,
     /// The agent left the bus without answering.
     Left,
-    /// The connection to the bus ended during the call.
+    /// The connection to the bus ended after the list was sent, unanswered.
     BusLost,
+    /// The connection to the bus ended while the list was being sent.
+    BusLostWhileSending,
+    /// The bus did not answer within the time-out, so the list was not sent:
+    /// its daemon is stopped or hung.
+    BusSilent,
     /// The bus does not let this program call the agent.
     AccessDenied,
-    /// The list is larger than one message may be.
+    /// The list is larger than one message may be, or than the bus took.
     ListTooLarge,
     /// No session bus could be reached.
     NoBus,
-    /// The agent does not know the call as it was made.
+    /// The agent does not know the call as it was made: its interface is not
+    /// this program's.
     NotUnderstood,
     /// The agent answered with an error of its own.
     AgentError,

@@ -242,90 +242,115 @@ void TestAddCommand::stopAskedBetweenLookups() {
     QCOMPARE(add.agents.received, QStringList());
 }
 
-void TestAddCommand::agentFailureIsShown_data() {
+void TestAddCommand::agentOutcomeIsShown_data() {
     QTest::addColumn<platform::AgentOutcome>("answer");
+    QTest::addColumn<QString>("label2");
     QTest::addColumn<QStringList>("boxes");
 
-    const auto failed = [](AgentFailureKind kind, const QString &name = {},
+    const auto failed = [](AgentFailureKind kind, bool sent, const QString &name = {},
                            const QString &message = {}) {
         AgentFailure failure;
         failure.kind = kind;
         failure.errorName = name;
         failure.errorMessage = message;
-        return platform::AgentOutcome::failed(failure);
+        failure.waited = std::chrono::milliseconds(25000);
+        return platform::AgentOutcome::failed(failure, sent);
     };
     const auto box = [](const QString &reason) {
         return QStringList{u"提示|下载代理调用失败:"_s + reason};
     };
-    QTest::newRow("delivered") << platform::AgentOutcome::delivered() << QStringList();
+    const QString added = u"成功添加下载：1个  错误：0个"_s;
+    const QString notAdded = u"未能添加下载：1个  错误：0个"_s;
+    const QString unconfirmed = u"未能确认添加下载：1个  错误：0个"_s;
+
+    QTest::newRow("delivered") << platform::AgentOutcome::delivered() << added << QStringList();
+    // Surely not with the agent: the bus or the agent said so, or it never went.
     QTest::newRow("not running")
-        << failed(AgentFailureKind::NotRunning, u"org.freedesktop.DBus.Error.ServiceUnknown"_s,
+        << failed(AgentFailureKind::NotRunning, true, u"org.freedesktop.DBus.Error.ServiceUnknown"_s,
                   u"The name UDiskAgent.UDiskAgentObj was not provided by any .service files"_s)
-        << box(u"下载代理没有运行，也无法自动启动（可能没有安装）"_s);
-    AgentFailure noAnswer;
-    noAnswer.kind = AgentFailureKind::NoAnswer;
-    noAnswer.errorName = u"org.freedesktop.DBus.Error.NoReply"_s;
-    noAnswer.errorMessage = u"Did not receive a reply."_s;
-    noAnswer.waited = std::chrono::milliseconds(25000);
-    QTest::newRow("no answer in time")
-        << platform::AgentOutcome::failed(noAnswer)
-        << box(u"下载代理 25 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s);
+        << notAdded << box(u"下载代理没有运行，也无法自动启动（可能没有安装）"_s);
     QTest::newRow("an error of the agent's own, with its name and message")
-        << failed(AgentFailureKind::AgentError, u"org.example.Agent.Failed"_s, u"磁盘空间不足"_s)
-        << box(u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s);
+        << failed(AgentFailureKind::AgentError, true, u"org.example.Agent.Failed"_s,
+                  u"磁盘空间不足"_s)
+        << notAdded << box(u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s);
     QTest::newRow("an error of the agent's own without a message")
-        << failed(AgentFailureKind::AgentError, u"org.example.Agent.Failed"_s)
+        << failed(AgentFailureKind::AgentError, true, u"org.example.Agent.Failed"_s) << notAdded
         << box(u"下载代理报告了错误（org.example.Agent.Failed）"_s);
     AgentFailure tooLarge;
     tooLarge.kind = AgentFailureKind::ListTooLarge;
     tooLarge.listSize = 134217728;
     tooLarge.limit = 134217728;
     QTest::newRow("a list too large to send")
-        << platform::AgentOutcome::failed(tooLarge)
+        << platform::AgentOutcome::failed(tooLarge, false) << notAdded
         << box(u"链接列表过大（134217728 字节），超过一条 D-Bus 消息的上限（134217728 字节），没有发送"_s);
+    QTest::newRow("the bus silent")
+        << failed(AgentFailureKind::BusSilent, false) << notAdded
+        << box(u"会话总线 25 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s);
+    // Perhaps with the agent: it went, and no answer came.
+    QTest::newRow("no answer in time")
+        << failed(AgentFailureKind::NoAnswer, true) << unconfirmed
+        << box(u"下载代理 25 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s);
+    QTest::newRow("the agent left")
+        << failed(AgentFailureKind::Left, true, u"org.freedesktop.DBus.Error.NoReply"_s)
+        << unconfirmed << box(u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s);
+    QTest::newRow("the bus lost after sending")
+        << failed(AgentFailureKind::BusLost, true) << unconfirmed
+        << box(u"调用中与会话总线的连接断开了；链接列表可能已经交给了下载代理"_s);
     QTest::newRow("abandoned while the window closes")
-        << platform::AgentOutcome::abandoned() << QStringList();
+        << platform::AgentOutcome::abandoned(true) << unconfirmed << QStringList();
 }
 
-void TestAddCommand::agentFailureIsShown() {
+void TestAddCommand::agentOutcomeIsShown() {
     QFETCH(platform::AgentOutcome, answer);
     AddRun add(u"aaaaaaa1"_s, u"1"_s, {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)}});
     add.agents.answer = answer;
     add.run();
     QTEST(add.messages.shown, "boxes");
-    QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：0个"_s);
+    QTEST(add.view.label2(), "label2");
     QCOMPARE(add.agents.received.size(), 1);
 }
 
 void TestAddCommand::handOffShowsTheWaitAndMayBeStopped_data() {
     QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("label2");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("waited out") << false << QStringList();
+    QTest::newRow("waited out") << false << true << u"成功添加下载：1个  错误：0个"_s
+                                << QStringList();
     // The list may have reached the agent: the box says so, and the run ends.
-    QTest::newRow("stopped by the user")
-        << true
+    QTest::newRow("stopped once the list went")
+        << true << true << u"未能确认添加下载：1个  错误：0个"_s
         << QStringList{u"提示|已停止等待下载代理的回答。链接列表可能已经交给了下载代理："
                        u"请先在下载代理中查看，再决定是否重新添加。"_s};
+    QTest::newRow("stopped before the list went")
+        << true << false << u"未能添加下载：1个  错误：0个"_s
+        << QStringList{u"提示|已停止等待会话总线的回应。链接列表没有发出，下载代理没有收到它。"_s};
 }
 
 void TestAddCommand::handOffShowsTheWaitAndMayBeStopped() {
     QFETCH(bool, stopped);
+    QFETCH(bool, sent);
     AddRun add(u"aaaaaaa1"_s, u"1"_s, {{u"aaaaaaa1"_s, LookupResult::name(u"n"_s)}});
+    add.agents.sentBeforeAStop = sent;
     QStringList seenWhileWaiting;
+    QString label2WhileWaiting;
     add.agents.whileWaiting = [&] {
         seenWhileWaiting = add.progress.events;
+        label2WhileWaiting = add.view.label2();
         if (stopped)
             add.progress.pressCancel();
     };
     add.run();
 
-    // The progress shows the wait until the call has returned.
+    // The progress shows the wait until the call has returned; the result
+    // line waits for the outcome.
     QCOMPARE(seenWhileWaiting, QStringList({u"begin 1"_s, u"1 aaaaaaa1"_s, u"handing over"_s}));
+    QCOMPARE(label2WhileWaiting, u"结果信息："_s);
     QCOMPARE(add.progress.events.last(), u"end"_s);
     QTEST(add.messages.shown, "boxes");
     QCOMPARE(add.agents.received.size(), 1);
-    QCOMPARE(add.view.label2(), u"成功添加下载：1个  错误：0个"_s);
+    QTEST(add.view.label2(), "label2");
 }
 
 void TestAddCommand::leavesTheOtherControlsAlone() {

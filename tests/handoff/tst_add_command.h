@@ -19,8 +19,8 @@ private Q_SLOTS:
     void stop_data();
     void stop();
     void stopAskedBetweenLookups();
-    void agentFailureIsShown_data();
-    void agentFailureIsShown();
+    void agentOutcomeIsShown_data();
+    void agentOutcomeIsShown();
     void handOffShowsTheWaitAndMayBeStopped_data();
     void handOffShowsTheWaitAndMayBeStopped();
     void leavesTheOtherControlsAlone();

@@ -5,7 +5,9 @@
 #include "tst_agent_texts.h"
 
 #include "handoff/texts.h"
-#include "platform/dbus/qt_dbus_download_agent.h"
+#include "platform/dbus/sd_bus_download_agent.h"
+
+#include <QDBusError>
 
 #include <QMetaEnum>
 #include <QRegularExpression>
@@ -41,7 +43,7 @@ void TestAgentTexts::everyFailureIsToldInChinese_data() {
     for (int i = 0; i < types.keyCount(); ++i) {
         const auto type = QDBusError::ErrorType(types.value(i));
         const QString name = QDBusError::errorString(type);
-        QTest::addRow("D-Bus %s", types.key(i)) << platform::agentFailureKindOf(type, name) << name;
+        QTest::addRow("D-Bus %s", types.key(i)) << platform::agentFailureKindOf(name) << name;
     }
 }
 
@@ -64,6 +66,40 @@ void TestAgentTexts::everyFailureIsToldInChinese() {
     QVERIFY2(std::any_of(words.begin(), words.end(), isChinese), qPrintable(reason));
     QVERIFY2(!words.contains(failure.errorMessage), qPrintable(reason));
     QCOMPARE(handoff::texts::agentFailureMessage(failure), u"下载代理调用失败:"_s + reason);
+}
+
+void TestAgentTexts::agentMessagesAreBounded_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    const QString zwsp = QString(QChar(0x200B));
+    QString traceback;
+    for (int line = 1; line <= 200; ++line)
+        traceback += u"  File \"agent.py\", line "_s + QString::number(line) + u"\n"_s;
+    QTest::newRow("short") << u"磁盘空间不足"_s << u"磁盘空间不足"_s;
+    QTest::newRow("three lines, CR LF") << u"a\r\nb\r\nc\r\n"_s << u"a\nb\nc"_s;
+    QTest::newRow("200 lines") << traceback
+                               << u"File \"agent.py\", line 1\n  File \"agent.py\", line 2\n"
+                                  u"  File \"agent.py\", line 3…"_s;
+    QTest::newRow("one long line")
+        << QString(150, u'a') + u' ' + QString(400, u'b')
+        << QString(40, u'a') + zwsp + QString(40, u'a') + zwsp + QString(40, u'a') + zwsp +
+               QString(30, u'a') + u' ' + QString(40, u'b') + zwsp + QString(40, u'b') + zwsp +
+               QString(40, u'b') + zwsp + QString(29, u'b') + u'…';
+    // A character outside the BMP is never cut in two.
+    const QString emoji = u"😀"_s;
+    QString cutBeforeAPair = u'a' + emoji.repeated(20);
+    for (int piece = 0; piece < 6; ++piece)
+        cutBeforeAPair += zwsp + emoji.repeated(20);
+    QTest::newRow("a pair at the cut")
+        << u'a' + emoji.repeated(150) << cutBeforeAPair + zwsp + emoji.repeated(9) + u'…';
+}
+
+// At most three lines and 300 characters of the agent's message, then "…";
+// no run of it too long to wrap.
+void TestAgentTexts::agentMessagesAreBounded() {
+    QFETCH(QString, message);
+    QTEST(handoff::texts::bounded(message), "shown");
 }
 
 QTEST_GUILESS_MAIN(TestAgentTexts)

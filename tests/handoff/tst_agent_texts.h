@@ -8,11 +8,13 @@
 
 /// The hand-off's words for every way the agent can fail: each kind the
 /// D-Bus layer reports, and each error of Qt's that it maps to one, has a
-/// sentence of its own in Chinese.
+/// sentence of its own in Chinese; what the agent says is bounded.
 class TestAgentTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void everyFailureIsToldInChinese_data();
     void everyFailureIsToldInChinese();
+    void agentMessagesAreBounded_data();
+    void agentMessagesAreBounded();
 };

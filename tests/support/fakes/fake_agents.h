@@ -24,6 +24,8 @@ public:
     mutable QStringList received;
     mutable int created = 0;
     platform::AgentOutcome answer = platform::AgentOutcome::delivered();
+    /// Whether the list had gone out when a wait was stopped.
+    bool sentBeforeAStop = true;
     /// Runs while a call waits for the answer, as the user's input would.
     std::function<void()> whileWaiting;
 
@@ -36,7 +38,8 @@ private:
             m_agents.received.append(links);
             if (m_agents.whileWaiting)
                 m_agents.whileWaiting();
-            return m_abandoned ? platform::AgentOutcome::abandoned() : m_agents.answer;
+            return m_abandoned ? platform::AgentOutcome::abandoned(m_agents.sentBeforeAStop)
+                               : m_agents.answer;
         }
         void abandon() override { m_abandoned = true; }
 

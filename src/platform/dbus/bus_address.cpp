@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/dbus/bus_address.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+// A client's unix: address names exactly one socket, by path= or abstract=.
+bool isClientUnixAddress(QStringView address) {
+    if (!address.startsWith(u"unix:"))
+        return false;
+    int sockets = 0;
+    for (QStringView pair : address.sliced(5).split(u',')) {
+        const QStringView key = pair.left(pair.indexOf(u'='));
+        if (!pair.contains(u'='))
+            return false;
+        if (key == u"path" || key == u"abstract")
+            ++sockets;
+        else if (key != u"guid")
+            return false;
+    }
+    return sockets == 1;
+}
+
+// The bytes that an address's value may hold unescaped.
+bool mayStandUnescaped(char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || QByteArrayView("-_/.\\*").contains(byte);
+}
+
+} // namespace
+
+UsableBusAddresses usableBusAddresses(const QString &addressList) {
+    UsableBusAddresses usable;
+    QStringList connectable;
+    for (const QString &address : addressList.split(u';', Qt::SkipEmptyParts)) {
+        if (isClientUnixAddress(address))
+            connectable.append(address);
+        else
+            usable.passedOver.append(address);
+    }
+    usable.connectable = connectable.join(u';');
+    return usable;
+}
+
+QString sessionBusAddress() {
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return address;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        return {};
+    const QString socket = runtime + u"/bus"_s;
+    if (!QFileInfo::exists(socket))
+        return {};
+    QString escaped;
+    for (const char byte : socket.toUtf8()) {
+        if (mayStandUnescaped(byte))
+            escaped += QChar::fromLatin1(byte);
+        else
+            escaped += u'%' + QString::number(quint8(byte), 16).rightJustified(2, u'0');
+    }
+    return u"unix:path="_s + escaped;
+}
+
+} // namespace platform
