@@ -35,7 +35,7 @@ dpkg-deb -I "$deb" control
 # platform plugins, its Chinese texts and a CJK font.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ",|" "\n\n" <<<"$depends" | sed "s/(.*//; s/ //g")
-for needed in libqt6widgets6 libqt6network6 libqt6dbus6 libqt6core6 qt6-base-abi qt6-qpa-plugins \
+for needed in libqt6widgets6 libqt6network6 libsystemd0 libqt6core6 qt6-base-abi qt6-qpa-plugins \
   qt6-translations-l10n fonts-wqy-microhei; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done

@@ -69,7 +69,8 @@ bool addRunsAgain(Rig &rig, const QString &code) {
     rig.window->setCodes({code});
     rig.window->form.label2()->setText(QString());
     rig.window->clickAdd();
-    return rig.window->form.label2()->text() == u"成功添加下载：1个  错误：0个"_s &&
+    // Whatever the agent answers this time, the run ends with its line.
+    return rig.window->form.label2()->text().endsWith(u"下载：1个  错误：0个"_s) &&
            rig.requestedPaths().constLast() == u"/file/"_s + code;
 }
 
@@ -165,6 +166,7 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice_data() {
     QTest::addColumn<int>("timeoutMs");
     // The box after "下载代理调用失败:", a "*" at its end standing for any more.
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("label2");
     // The lists the agent got after the first run, and after a second one.
     QTest::addColumn<int>("received");
     QTest::addColumn<int>("receivedAfterTwo");
@@ -179,31 +181,36 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice_data() {
     const std::optional<FakeAgentOptions> none;
     const std::optional<FakeAgentOptions> answering = FakeAgentOptions{};
 
+    const QString notAdded = u"未能添加下载：1个  错误：0个"_s;
+    const QString unconfirmed = u"未能确认添加下载：1个  错误：0个"_s;
     QTest::newRow("not on the bus")
-        << none << QString() << 20000 << u"下载代理没有运行，也无法自动启动（可能没有安装）"_s << 0
-        << 0;
+        << none << QString() << 20000 << u"下载代理没有运行，也无法自动启动（可能没有安装）"_s
+        << notAdded << 0 << 0;
     QTest::newRow("cannot be started")
         << none << u"no service"_s << 20000
-        << u"系统无法启动下载代理（org.freedesktop.DBus.Error.Spawn.*"_s << 0 << 0;
+        << u"系统无法启动下载代理（org.freedesktop.DBus.Error.Spawn.*"_s << notAdded << 0 << 0;
     QTest::newRow("calls denied by the bus")
-        << answering << u"denied"_s << 20000 << u"会话总线不允许本程序调用下载代理"_s << 0 << 0;
+        << answering << u"denied"_s << 20000 << u"会话总线不允许本程序调用下载代理"_s << notAdded
+        << 0 << 0;
     QTest::newRow("replies with an error")
         << std::optional(failing) << QString() << 20000
-        << u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s << 1 << 2;
+        << u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s << notAdded << 1 << 2;
     QTest::newRow("never replies")
         << std::optional(silent) << QString() << 500
-        << u"下载代理 0.5 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s << 1 << 2;
+        << u"下载代理 0.5 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s << unconfirmed << 1
+        << 2;
     // Gone after the first call, so the second finds no agent.
     QTest::newRow("exits in the middle of the call")
-        << std::optional(exits) << QString() << 20000 << u"下载代理没有回答就退出了"_s << 1 << 1;
+        << std::optional(exits) << QString() << 20000
+        << u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s << unconfirmed << 1 << 1;
     QTest::newRow("the bus goes away in the middle of the call")
-        << std::optional(silent) << u"vanishing"_s << 20000 << u"调用中与会话总线的连接断开了"_s
-        << 1 << 1;
+        << std::optional(silent) << u"vanishing"_s << 20000
+        << u"调用中与会话总线的连接断开了；链接列表可能已经交给了下载代理"_s << unconfirmed << 1 << 1;
     QTest::newRow("no session bus")
-        << answering << u"no bus"_s << 20000
-        << u"找不到会话总线，无法联系下载代理（org.freedesktop.DBus.Error.*"_s << 0 << 0;
+        << answering << u"no bus"_s << 20000 << u"找不到会话总线，无法联系下载代理（unix:path=*"_s
+        << notAdded << 0 << 0;
     QTest::newRow("list too large for a message")
-        << answering << u"small"_s << 20000 << u"链接列表过大（*"_s << 0 << 0;
+        << answering << u"small"_s << 20000 << u"链接列表过大（*"_s << notAdded << 0 << 0;
 }
 
 void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice() {
@@ -241,7 +248,7 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice() {
                             QString::number(list.toUtf8().size()) +
                             u" 字节），超过一条 D-Bus 消息的上限（1024 字节），没有发送"_s);
     }
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
+    QTEST(window.form.label2()->text(), "label2");
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(!window.wiring.isBusy());
 

@@ -9,6 +9,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -114,6 +118,11 @@ private:
     bool m_cancel = false;
     QTimer m_poll;
 };
+
+// The box after 取消 while the bus had not taken the list.
+QString unreached() {
+    return u"提示|已停止等待会话总线的回应。链接列表没有发出，下载代理没有收到它。"_s;
+}
 
 bool startRig(Rig &rig, const QStringList &kinds,
               std::optional<FakeAgentOptions> agent = FakeAgentOptions{},
@@ -228,7 +237,7 @@ void TestRunningAdd::handOffShowsTheWaitAndCancelStopsIt() {
     QCOMPARE(window.messages.shown,
              QStringList{u"提示|已停止等待下载代理的回答。链接列表可能已经交给了下载代理："
                          u"请先在下载代理中查看，再决定是否重新添加。"_s});
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：1个"_s);
+    QCOMPARE(window.form.label2()->text(), u"未能确认添加下载：2个  错误：1个"_s);
     QCOMPARE(rig.receivedLists().size(), 1);
     QVERIFY(!window.dialog().isVisible());
     QVERIFY(!window.wiring.isBusy());
@@ -290,7 +299,7 @@ void TestRunningAdd::inputDuringARunIsDropped() {
     QVERIFY(window.form.command2()->isEnabled());
     QCOMPARE(window.wiring.view().failureText(), bannedLine(rig, codes.at(0)));
     if (duringTheAgentCall) {
-        QCOMPARE(window.form.label2()->text(), u"成功添加下载：2个  错误：1个"_s);
+        QCOMPARE(window.form.label2()->text(), u"未能确认添加下载：2个  错误：1个"_s);
         QCOMPARE(rig.requestedPaths().size(), 3);
         QCOMPARE(rig.receivedLists().size(), 1);
         QCOMPARE(window.messages.shown.size(), 1);
@@ -450,7 +459,9 @@ void TestRunningAdd::windowWorksAgainAfterARun() {
 
     // Its press action runs Add again...
     const qsizetype asked = rig.requestedPaths().size();
-    const QString result = u"成功添加下载：3个  错误：0个"_s;
+    // The agent that failed fails again.
+    const QString result =
+        agentFails ? u"未能添加下载：3个  错误：0个"_s : u"成功添加下载：3个  错误：0个"_s;
     window.form.label2()->setText(QString());
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(window.form.label2()->text(), result);
@@ -462,6 +473,114 @@ void TestRunningAdd::windowWorksAgainAfterARun() {
     QTRY_COMPARE(window.form.label2()->text(), result);
     QCOMPARE(rig.requestedPaths().size(), asked + 6);
     QCOMPARE(rig.receivedLists().size(), (cancelled ? 0 : 1) + 2);
+}
+
+void TestRunningAdd::stoppedBusDaemonNeverFreezesTheWindow_data() {
+    QTest::addColumn<bool>("stopWhileTheCallWaits");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("label2");
+    QTest::addColumn<int>("received");
+
+    QTest::newRow("stopped before Add, 取消")
+        << false << true << unreached() << u"未能添加下载：1个  错误：0个"_s << 0;
+    QTest::newRow("stopped before Add, the time-out")
+        << false << false
+        << u"提示|下载代理调用失败:会话总线 1.5 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s
+        << u"未能添加下载：1个  错误：0个"_s << 0;
+    // The list went before the stop: it may be with the agent.
+    QTest::newRow("stopped while the call waits, 取消")
+        << true << true
+        << u"提示|已停止等待下载代理的回答。链接列表可能已经交给了下载代理："
+           u"请先在下载代理中查看，再决定是否重新添加。"_s
+        << u"未能确认添加下载：1个  错误：0个"_s << 1;
+}
+
+// A bus daemon stopped with SIGSTOP answers nothing and keeps its socket
+// open. The wait dialog shows before any box; the window paints, and Qt
+// D-Bus, which carries the accessibility bridge, answers on another bus;
+// 取消 ends the wait at once, or the time-out does. The next Add, with the
+// daemon still stopped, is bounded the same way.
+void TestRunningAdd::stoppedBusDaemonNeverFreezesTheWindow() {
+    QFETCH(bool, stopWhileTheCallWaits);
+    QFETCH(bool, cancelled);
+    QFETCH(int, received);
+
+    FakeAgentOptions agent;
+    agent.mode = FakeAgentOptions::Mode::Silent;
+    Rig rig;
+    // The cancelled runs would wait the time-out out, and fail, if 取消 did not end them.
+    QVERIFY(startRig(rig, {u"name"_s}, agent, cancelled ? 20s : 1500ms));
+    RealWindow &window = *rig.window;
+    window.setCodes(codes.mid(0, 1));
+    // Another bus, as the accessibility bus is, reached through Qt D-Bus.
+    testsupport::PrivateSessionBus otherBus;
+    QString error;
+    QVERIFY2(otherBus.start(&error), qPrintable(error));
+    PaintCounter counter;
+    window.form.label2()->installEventFilter(&counter);
+    if (!stopWhileTheCallWaits)
+        rig.bus.pause();
+    WhenReady stopOnceReceived([&] { return stopWhileTheCallWaits && !rig.receivedLists().isEmpty(); },
+                               [&] { rig.bus.pause(); });
+
+    bool dialogBeforeAnyBox = false;
+    bool painted = false;
+    bool qtDBusAnswered = false;
+    const auto checkTheWindow = [&] {
+        dialogBeforeAnyBox = window.messages.shown.isEmpty();
+        const int before = counter.paints;
+        window.form.label2()->update();
+        QTRY_VERIFY(counter.paints > before);
+        painted = true;
+        QDBusConnection other = QDBusConnection::connectToBus(otherBus.address(), u"other"_s);
+        QDBusPendingCallWatcher names(other.interface()->asyncCall(u"ListNames"_s));
+        QTRY_VERIFY(names.isFinished());
+        qtDBusAnswered = !names.isError();
+        QDBusConnection::disconnectFromBus(u"other"_s);
+    };
+    WhenReady whenWaiting(
+        [&] {
+            return progressIsUp(window) &&
+                   window.dialog().statusLabel()->text() == u"正在交给下载代理…"_s &&
+                   (!stopWhileTheCallWaits || stopOnceReceived.done());
+        },
+        [&] {
+            checkTheWindow();
+            if (cancelled)
+                cancel(window, u"button"_s);
+        });
+    window.clickAdd();
+
+    QVERIFY(whenWaiting.done());
+    QVERIFY(dialogBeforeAnyBox);
+    QVERIFY(painted);
+    QVERIFY(qtDBusAnswered);
+    QFETCH(QString, box);
+    QCOMPARE(window.messages.shown, QStringList{box});
+    QTEST(window.form.label2()->text(), "label2");
+    QVERIFY(!window.dialog().isVisible());
+    QVERIFY(!window.wiring.isBusy());
+
+    // The next Add, the daemon still stopped, waits as boundedly.
+    painted = qtDBusAnswered = false;
+    WhenReady whenWaitingAgain([&] { return progressIsUp(window); },
+                               [&] {
+                                   checkTheWindow();
+                                   cancel(window, u"button"_s);
+                               });
+    window.clickAdd();
+    QVERIFY(whenWaitingAgain.done());
+    QVERIFY(painted);
+    QVERIFY(qtDBusAnswered);
+    QCOMPARE(window.messages.shown.size(), 2);
+    QCOMPARE(window.messages.shown.constLast(), unreached());
+    QCOMPARE(window.form.label2()->text(), u"未能添加下载：1个  错误：0个"_s);
+
+    // Nothing the window gave up on arrives once the daemon goes on.
+    rig.bus.resume();
+    QTest::qWait(300);
+    QCOMPARE(rig.receivedLists().size(), received);
 }
 
 PINDREL_PROGRAM_TEST_MAIN(TestRunningAdd)

@@ -9,7 +9,8 @@
 /// A long Add on the real window: the progress dialog, "取消", the wait for
 /// the agent, input dropped
 /// while it runs, boxes over the dialog, and a window that works afterwards,
-/// for the mouse and for assistive technology.
+/// for the mouse and for assistive technology; a stopped bus daemon that
+/// leaves the window free.
 class TestRunningAdd : public QObject {
     Q_OBJECT
 
@@ -26,4 +27,6 @@ private Q_SLOTS:
     void progressWaitsWhileABoxIsOpen();
     void windowWorksAgainAfterARun_data();
     void windowWorksAgainAfterARun();
+    void stoppedBusDaemonNeverFreezesTheWindow_data();
+    void stoppedBusDaemonNeverFreezesTheWindow();
 };

@@ -10,8 +10,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -133,52 +135,119 @@ void TestWholeFlow::mixedBatchReachesTheAgentWhole() {
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：5个  错误：5个"_s);
 }
 
-void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain_data() {
+void TestWholeFlow::agentOutcomeIsToldAndTheWindowWorksAgain_data() {
     QTest::addColumn<std::optional<FakeAgentOptions>>("agent");
     QTest::addColumn<int>("timeoutMs");
+    // The file's name on its page; a bus with dbus-daemon's own message
+    // limit takes no list of over 32 MiB.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("label2");
+    // The box, a "*" at its end standing for any more; none when empty.
     QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("received");
 
     FakeAgentOptions failing;
     failing.mode = FakeAgentOptions::Mode::Error;
-    failing.errorMessage = u"磁盘空间不足"_s;
-    FakeAgentOptions nameOnly;
-    nameOnly.mode = FakeAgentOptions::Mode::Error;
-    nameOnly.errorName = u"org.example.Agent.Busy"_s;
+    for (int line = 1; line <= 200; ++line)
+        failing.errorMessage += u"第"_s + QString::number(line) + u"行\n"_s;
+    FakeAgentOptions otherVersion;
+    otherVersion.mode = FakeAgentOptions::Mode::OtherSignature;
     FakeAgentOptions silent;
     silent.mode = FakeAgentOptions::Mode::Silent;
+    FakeAgentOptions exits;
+    exits.mode = FakeAgentOptions::Mode::Exit;
+    const std::optional<FakeAgentOptions> answering = FakeAgentOptions{};
+    const QString name = u"a.txt"_s;
+    const QString added = u"成功添加下载：1个  错误：0个"_s;
+    const QString notAdded = u"未能添加下载：1个  错误：0个"_s;
+    const QString unconfirmed = u"未能确认添加下载：1个  错误：0个"_s;
+    const QString failed = u"提示|下载代理调用失败:"_s;
 
+    QTest::newRow("confirmed") << answering << 20000 << name << false << added << QString() << 1;
     QTest::newRow("no agent on the bus")
-        << std::optional<FakeAgentOptions>() << 20000
-        << u"提示|下载代理调用失败:下载代理没有运行，也无法自动启动（可能没有安装）"_s;
-    QTest::newRow("agent replies with an error")
-        << std::optional(failing) << 20000
-        << u"提示|下载代理调用失败:下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s;
-    QTest::newRow("error with no message")
-        << std::optional(nameOnly) << 20000
-        << u"提示|下载代理调用失败:下载代理报告了错误（org.example.Agent.Busy）"_s;
-    QTest::newRow("agent never answers")
-        << std::optional(silent) << 1000
-        << u"提示|下载代理调用失败:下载代理 1 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s;
+        << std::optional<FakeAgentOptions>() << 20000 << name << false << notAdded
+        << failed + u"下载代理没有运行，也无法自动启动（可能没有安装）"_s << 0;
+    QTest::newRow("an error of 200 lines")
+        << std::optional(failing) << 20000 << name << false << notAdded
+        << failed + u"下载代理报告了错误（org.example.Agent.Failed：第1行\n第2行\n第3行…）"_s << 1;
+    QTest::newRow("an agent whose method takes other arguments")
+        << std::optional(otherVersion) << 20000 << name << false << notAdded
+        << failed + u"下载代理的接口与本程序的不符，不接受这个调用：可能是版本不符"
+                    u"（org.freedesktop.DBus.Error.UnknownMethod）"_s
+        << 0;
+    QTest::newRow("never answers")
+        << std::optional(silent) << 1000 << name << false << unconfirmed
+        << failed + u"下载代理 1 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s << 1;
+    QTest::newRow("取消 during the wait")
+        << std::optional(silent) << 3000 << name << true << unconfirmed
+        << u"提示|已停止等待下载代理的回答。链接列表可能已经交给了下载代理："
+           u"请先在下载代理中查看，再决定是否重新添加。"_s
+        << 1;
+    QTest::newRow("dies during the call")
+        << std::optional(exits) << 20000 << name << false << unconfirmed
+        << failed + u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s << 1;
+    QTest::newRow("a list too large for the bus")
+        << answering << 20000 << QString(34'000'000, u'x') << false << notAdded
+        << failed + u"会话总线在接收链接列表（*"_s << 0;
 }
 
-void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
+// The result line says what became of the list: confirmed, surely not with
+// the agent, or perhaps with it; the box says why, in Chinese, bounded.
+void TestWholeFlow::agentOutcomeIsToldAndTheWindowWorksAgain() {
     QFETCH(std::optional<FakeAgentOptions>, agent);
     QFETCH(int, timeoutMs);
+    QFETCH(QString, name);
+    QFETCH(bool, cancel);
     QFETCH(QString, box);
+    QFETCH(int, received);
 
     Rig rig;
+    rig.bus.keepTheDefaultMessageLimit();
     QString error;
     QVERIFY2(rig.start(agent, &error, std::chrono::milliseconds(timeoutMs)), qPrintable(error));
-    rig.server.serve("/file/abc1234", fixtures::FixtureReply::page(pages::named(u"a.txt"_s)));
+    rig.server.serve("/file/abc1234", fixtures::FixtureReply::page(pages::named(name)));
     RealWindow &window = *rig.window;
+    window.messages.showBoxes = true;
     paste(window, u" abc1234 "_s);
     filter(window);
+    QSize boxSize;
+    QRect screen;
+    QTimer boxes;
+    boxes.setInterval(10);
+    QObject::connect(&boxes, &QTimer::timeout, &boxes, [&] {
+        for (QWidget *shown : QApplication::topLevelWidgets()) {
+            if (auto *messageBox = qobject_cast<QMessageBox *>(shown);
+                messageBox != nullptr && messageBox->isVisible()) {
+                boxSize = messageBox->frameGeometry().size();
+                screen = messageBox->screen()->availableGeometry();
+                QTest::mouseClick(messageBox->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        }
+    });
+    boxes.start();
+    WhenReady whenWaiting([&] { return cancel && progressIsUp(window) && !rig.receivedLists().isEmpty(); },
+                          [&] { QTest::mouseClick(window.dialog().cancelButton(), Qt::LeftButton); });
 
     window.clickAdd();
 
-    QCOMPARE(window.messages.shown, QStringList{box});
-    // The result line still tells how the lookups went.
-    QCOMPARE(window.form.label2()->text(), u"成功添加下载：1个  错误：0个"_s);
+    QTEST(window.form.label2()->text(), "label2");
+    const QStringList expectedBoxes = box.isEmpty() ? QStringList() : QStringList{box};
+    QCOMPARE(window.messages.shown.size(), expectedBoxes.size());
+    if (!box.isEmpty()) {
+        QString shown = window.messages.shown.constFirst();
+        // A long run of the agent's words may break anywhere.
+        shown.remove(QChar(0x200B));
+        if (box.endsWith(u'*'))
+            QVERIFY2(shown.startsWith(box.chopped(1)), qPrintable(shown));
+        else
+            QCOMPARE(shown, box);
+        // The box fits on the screen, its button too.
+        QVERIFY2(boxSize.width() <= screen.width() && boxSize.height() <= screen.height(),
+                 qPrintable(u"%1x%2"_s.arg(boxSize.width()).arg(boxSize.height())));
+    }
+    const QString list = folderOf(rig.server.root()) + u'|' + linkOf(u"abc1234"_s) + u';' + name;
+    QCOMPARE(rig.receivedLists(), QStringList(received, list));
     QVERIFY(!window.wiring.isBusy());
 
     // The window works again: Paste, Filter and Add all run.
@@ -189,9 +258,9 @@ void TestWholeFlow::agentFailureIsShownAndTheWindowWorksAgain() {
     QCOMPARE(window.form.text1()->toPlainText(), u"bcd5678"_s);
     window.clickAdd();
     QCOMPARE(rig.requestedPaths().constLast(), u"/file/bcd5678"_s);
-    QCOMPARE(window.messages.shown.size(), 3);
-    QCOMPARE(window.messages.shown.at(1), u"提示|Http错误代码:404"_s);
-    QVERIFY(window.messages.shown.at(2).startsWith(u"提示|下载代理调用失败:"_s));
+    QVERIFY2(window.form.label2()->text().endsWith(u"：0个  错误：1个"_s),
+             qPrintable(window.form.label2()->text()));
+    QCOMPARE(window.messages.shown.at(expectedBoxes.size()), u"提示|Http错误代码:404"_s);
 }
 
 PINDREL_PROGRAM_TEST_MAIN(TestWholeFlow)

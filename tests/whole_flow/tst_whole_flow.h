@@ -14,6 +14,6 @@ class TestWholeFlow : public QObject {
 private Q_SLOTS:
     void pasteFilterAddHandsTheListToTheAgent();
     void mixedBatchReachesTheAgentWhole();
-    void agentFailureIsShownAndTheWindowWorksAgain_data();
-    void agentFailureIsShownAndTheWindowWorksAgain();
+    void agentOutcomeIsToldAndTheWindowWorksAgain_data();
+    void agentOutcomeIsToldAndTheWindowWorksAgain();
 };
