@@ -96,6 +96,8 @@ public:
         , m_maxMessageSize(maxMessageSize) {
         m_busTimer.setSingleShot(true);
         m_deadline.setSingleShot(true);
+        // A coarse timer may fire 5 % early: the bound is the bound.
+        m_deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_busTimer, &QTimer::timeout, &m_busTimer, [this] { process(); });
         QObject::connect(&m_deadline, &QTimer::timeout, &m_deadline,
                          [this] { finish(outcomeAtDeadline()); });
