@@ -104,8 +104,8 @@ int main(int argc, char **argv) {
     });
 
     const qint64 daemon = rig.bus.pid();
-    const auto resumeIn = std::chrono::milliseconds(
-        qint64(parser.value(resumeAfter).toDouble() * 1000));
+    const auto resumeIn =
+        std::chrono::milliseconds(qint64(parser.value(resumeAfter).toDouble() * 1000));
     rig.bus.pause();
     std::thread resumer([daemon, resumeIn] {
         std::this_thread::sleep_for(resumeIn);
@@ -115,7 +115,8 @@ int main(int argc, char **argv) {
     clock.start();
     repaint.start();
     if (parser.isSet(cancelAfter))
-        cancel.start(std::chrono::milliseconds(qint64(parser.value(cancelAfter).toDouble() * 1000)));
+        cancel.start(
+            std::chrono::milliseconds(qint64(parser.value(cancelAfter).toDouble() * 1000)));
     window.clickAdd();
     const qint64 endedAt = clock.elapsed();
     resumer.join();

@@ -53,8 +53,7 @@ QString failureLine(const lookup::ServiceSettings &settings, const QString &line
 
 // Hands the list over with the progress showing the wait, which the user
 // may stop.
-platform::AgentOutcome handOver(const AddSeams &seams, const QString &links,
-                                bool *stoppedWaiting) {
+platform::AgentOutcome handOver(const AddSeams &seams, const QString &links, bool *stoppedWaiting) {
     const auto agent = seams.agents.create();
     seams.progress.handingOver([&] {
         *stoppedWaiting = true;

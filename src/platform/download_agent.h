@@ -66,7 +66,8 @@ struct AgentOutcome {
             return listSent;
         return isFailed() && listSent &&
                (failure.kind == AgentFailureKind::NoAnswer ||
-                failure.kind == AgentFailureKind::Left || failure.kind == AgentFailureKind::BusLost);
+                failure.kind == AgentFailureKind::Left ||
+                failure.kind == AgentFailureKind::BusLost);
     }
 };
 

@@ -266,7 +266,8 @@ void TestAddCommand::agentOutcomeIsShown_data() {
     QTest::newRow("delivered") << platform::AgentOutcome::delivered() << added << QStringList();
     // Surely not with the agent: the bus or the agent said so, or it never went.
     QTest::newRow("not running")
-        << failed(AgentFailureKind::NotRunning, true, u"org.freedesktop.DBus.Error.ServiceUnknown"_s,
+        << failed(AgentFailureKind::NotRunning, true,
+                  u"org.freedesktop.DBus.Error.ServiceUnknown"_s,
                   u"The name UDiskAgent.UDiskAgentObj was not provided by any .service files"_s)
         << notAdded << box(u"下载代理没有运行，也无法自动启动（可能没有安装）"_s);
     QTest::newRow("an error of the agent's own, with its name and message")

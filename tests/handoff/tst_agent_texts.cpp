@@ -8,7 +8,6 @@
 #include "platform/dbus/sd_bus_download_agent.h"
 
 #include <QDBusError>
-
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QTest>

@@ -205,7 +205,8 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice_data() {
         << u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s << unconfirmed << 1 << 1;
     QTest::newRow("the bus goes away in the middle of the call")
         << std::optional(silent) << u"vanishing"_s << 20000
-        << u"调用中与会话总线的连接断开了；链接列表可能已经交给了下载代理"_s << unconfirmed << 1 << 1;
+        << u"调用中与会话总线的连接断开了；链接列表可能已经交给了下载代理"_s << unconfirmed << 1
+        << 1;
     QTest::newRow("no session bus")
         << answering << u"no bus"_s << 20000 << u"找不到会话总线，无法联系下载代理（unix:path=*"_s
         << notAdded << 0 << 0;

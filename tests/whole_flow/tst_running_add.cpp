@@ -521,8 +521,9 @@ void TestRunningAdd::stoppedBusDaemonNeverFreezesTheWindow() {
     window.form.label2()->installEventFilter(&counter);
     if (!stopWhileTheCallWaits)
         rig.bus.pause();
-    WhenReady stopOnceReceived([&] { return stopWhileTheCallWaits && !rig.receivedLists().isEmpty(); },
-                               [&] { rig.bus.pause(); });
+    WhenReady stopOnceReceived(
+        [&] { return stopWhileTheCallWaits && !rig.receivedLists().isEmpty(); },
+        [&] { rig.bus.pause(); });
 
     bool dialogBeforeAnyBox = false;
     bool painted = false;

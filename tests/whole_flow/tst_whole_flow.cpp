@@ -226,8 +226,9 @@ void TestWholeFlow::agentOutcomeIsToldAndTheWindowWorksAgain() {
         }
     });
     boxes.start();
-    WhenReady whenWaiting([&] { return cancel && progressIsUp(window) && !rig.receivedLists().isEmpty(); },
-                          [&] { QTest::mouseClick(window.dialog().cancelButton(), Qt::LeftButton); });
+    WhenReady whenWaiting(
+        [&] { return cancel && progressIsUp(window) && !rig.receivedLists().isEmpty(); },
+        [&] { QTest::mouseClick(window.dialog().cancelButton(), Qt::LeftButton); });
 
     window.clickAdd();
 

@@ -12,14 +12,12 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <systemd/sd-bus.h>
-
-#include <poll.h>
-#include <time.h>
-
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <systemd/sd-bus.h>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -173,8 +171,8 @@ private:
             error = sd_bus_call_async(m_bus.get(), &slot, call.get(), &SdBusDownloadAgent::onReply,
                                       this, uint64_t(callTimeout.count()));
         if (error < 0)
-            return AgentOutcome::failed(failureOf(AgentFailureKind::BusError, {}, systemError(-error)),
-                                        false);
+            return AgentOutcome::failed(
+                failureOf(AgentFailureKind::BusError, {}, systemError(-error)), false);
         m_slot.reset(slot);
 
         const int socket = sd_bus_get_fd(m_bus.get());

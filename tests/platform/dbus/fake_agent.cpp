@@ -75,8 +75,7 @@ FakeAgentBehaviour parse(const QCoreApplication &app, QString *bus, int *lifetim
     parser.setApplicationDescription(u"Stand-in download agent for tests"_s);
     parser.addHelpOption();
     const QCommandLineOption mode(u"mode"_s, u"record, error, silent, exit or other-signature"_s,
-                                  u"mode"_s,
-                                  u"record"_s);
+                                  u"mode"_s, u"record"_s);
     const QCommandLineOption record(u"record"_s, u"File that gets every list"_s, u"file"_s);
     const QCommandLineOption errorName(u"error-name"_s, u"Error name (mode error)"_s, u"name"_s,
                                        u"org.example.Agent.Failed"_s);
@@ -116,8 +115,7 @@ int main(int argc, char **argv) {
                                  download_agent_contract::interface.toString(), &otherVersion,
                                  QDBusConnection::ExportAllSlots)
             : bus.registerObject(download_agent_contract::path.toString(), &agent);
-    if (!registered ||
-        !bus.registerService(download_agent_contract::service.toString())) {
+    if (!registered || !bus.registerService(download_agent_contract::service.toString())) {
         std::fprintf(stderr, "fake agent: cannot own the name: %s\n",
                      qPrintable(bus.lastError().message()));
         return 2;

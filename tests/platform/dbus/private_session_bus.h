@@ -19,10 +19,10 @@ namespace testsupport {
 /// the list it received to `recordFile` (when one is given).
 struct FakeAgentOptions {
     enum class Mode {
-        Record, ///< answers, with `answer` when it is not empty
-        Error,  ///< answers with the D-Bus error `errorName` and `errorMessage`
-        Silent, ///< never answers
-        Exit,   ///< exits without answering
+        Record,         ///< answers, with `answer` when it is not empty
+        Error,          ///< answers with the D-Bus error `errorName` and `errorMessage`
+        Silent,         ///< never answers
+        Exit,           ///< exits without answering
         OtherSignature, ///< an agent of another version: DownAllLink2 takes (si)
     };
     Mode mode = Mode::Record;

@@ -10,8 +10,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMetaEnum>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -232,9 +232,8 @@ void TestSdBusDownloadAgent::reportsFailures_data() {
     QTest::newRow("not on the bus")
         << Setup::NoAgent << Mode::Record << QString() << wait << Kind::NotRunning
         << u"org.freedesktop.DBus.Error.ServiceUnknown"_s << true << 0;
-    QTest::newRow("no bus at the address")
-        << Setup::NoBus << Mode::Record << QString() << wait << Kind::NoBus
-        << u"unix:path=*"_s << false << 0;
+    QTest::newRow("no bus at the address") << Setup::NoBus << Mode::Record << QString() << wait
+                                           << Kind::NoBus << u"unix:path=*"_s << false << 0;
     QTest::newRow("only transports that could wait unbounded")
         << Setup::OtherTransports << Mode::Record << QString() << wait << Kind::NoBus
         << u"tcp:host=localhost,port=1;unixexec:path=/bin/true: *"_s << false << 0;
@@ -244,18 +243,16 @@ void TestSdBusDownloadAgent::reportsFailures_data() {
     QTest::newRow("calls to the agent denied")
         << Setup::DeniedAgent << Mode::Record << QString() << wait << Kind::AccessDenied
         << u"org.freedesktop.DBus.Error.AccessDenied"_s << true << 0;
-    QTest::newRow("error with a message")
-        << Setup::RunningAgent << Mode::Error << u"磁盘空间不足"_s << wait << Kind::AgentError
-        << agentError << true << 1;
+    QTest::newRow("error with a message") << Setup::RunningAgent << Mode::Error << u"磁盘空间不足"_s
+                                          << wait << Kind::AgentError << agentError << true << 1;
     QTest::newRow("error without a message") << Setup::RunningAgent << Mode::Error << QString()
-                                             << wait << Kind::AgentError << agentError << true
-                                             << 1;
+                                             << wait << Kind::AgentError << agentError << true << 1;
     QTest::newRow("activated agent answers with an error")
         << Setup::ActivatedAgent << Mode::Error << u"busy"_s << wait << Kind::AgentError
         << agentError << true << 1;
     QTest::newRow("an agent of another version")
-        << Setup::RunningAgent << Mode::OtherSignature << QString() << wait
-        << Kind::NotUnderstood << u"org.freedesktop.DBus.Error.UnknownMethod"_s << true << 0;
+        << Setup::RunningAgent << Mode::OtherSignature << QString() << wait << Kind::NotUnderstood
+        << u"org.freedesktop.DBus.Error.UnknownMethod"_s << true << 0;
     QTest::newRow("never answers") << Setup::RunningAgent << Mode::Silent << QString() << 300
                                    << Kind::NoAnswer << QString() << true << 1;
     // The bus answers for an agent that is gone at once, long before the time-out.
@@ -443,8 +440,8 @@ void TestSdBusDownloadAgent::usableAddresses_data() {
     QTest::newRow("a path") << u"unix:path=/run/user/1000/bus"_s
                             << u"unix:path=/run/user/1000/bus"_s << QStringList();
     QTest::newRow("an abstract socket with its guid")
-        << u"unix:abstract=/tmp/dbus-x,guid=0123abcd"_s << u"unix:abstract=/tmp/dbus-x,guid=0123abcd"_s
-        << QStringList();
+        << u"unix:abstract=/tmp/dbus-x,guid=0123abcd"_s
+        << u"unix:abstract=/tmp/dbus-x,guid=0123abcd"_s << QStringList();
     QTest::newRow("escapes stay as they are")
         << u"unix:path=/tmp/a%20b"_s << u"unix:path=/tmp/a%20b"_s << QStringList();
     QTest::newRow("others passed over, the order kept")
