@@ -47,10 +47,17 @@ if(NOT PINDREL_SCREENSHOT_2X_URL)
   endif()
   string(REGEX REPLACE "\\.png$" "@2x.png" PINDREL_SCREENSHOT_2X_URL ${PINDREL_SCREENSHOT_URL})
 endif()
-# The project's own address, the one its commits are made under.
-set(PINDREL_PACKAGE_MAINTAINER
-    "The Pindrel developers <maintainers@users.noreply.c-seed-3b5f3045.example>" CACHE STRING
-    "The Debian package's Maintainer field")
+# The project's own address: the package's maintainer, the upstream contact of
+# the copyright file and the signature of the changelog's entries, which take
+# it from here. Until the project has a home of its own it is a placeholder
+# under the reserved example.org, which reaches no one.
+set(PINDREL_CONTACT_ADDRESS "developers@pindrel.example.org" CACHE STRING
+    "The project's mail address, which the package names as its maintainer and upstream contact")
+if(NOT PINDREL_CONTACT_ADDRESS MATCHES "^[A-Za-z0-9._+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$")
+  message(FATAL_ERROR "PINDREL_CONTACT_ADDRESS \"${PINDREL_CONTACT_ADDRESS}\" is not a mail "
+                      "address such as developers@pindrel.example.org")
+endif()
+set(PINDREL_CONTACT "The Pindrel developers <${PINDREL_CONTACT_ADDRESS}>")
 
 # The newest entry of packaging/changelog names the package's revision of this
 # version and the release's date, which the metainfo and the man page show.
@@ -95,7 +102,11 @@ function(pindrel_gzip input output)
                   COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 pindrel_gzip(${CMAKE_BINARY_DIR}/packaging/pindrel.1 ${CMAKE_BINARY_DIR}/packaging/pindrel.1.gz)
-pindrel_gzip(${changelog} ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+# The changelog and the copyright file name the project's address.
+configure_file(${changelog} ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/copyright
+               @ONLY)
+pindrel_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 
 # The installed program: its GOT read-only once it is loaded (-z relro with
 # -z now, which binds every symbol at start), and no RUNPATH, since Qt's
@@ -119,7 +130,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/pindrel.1.gz DESTINATION ${CMAKE_INS
 # The licence and the package's history, where Debian looks for them. The
 # revision makes this an upstream version packaged, so the history is the
 # package's own changelog.Debian.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         RENAME changelog.Debian.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
@@ -155,7 +166,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PINDREL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PINDREL_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_PACKAGE_DESCRIPTION
     "Pindrel turns a pasted forum post or chat log into a batch of downloads on a

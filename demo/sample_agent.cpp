@@ -21,9 +21,12 @@
 using namespace Qt::StringLiterals;
 
 void SampleAgent::DownAllLink2(const QString &links) {
+    // The first entry is the folder address; the files are counted apart from
+    // it, so that the number can be checked against the window's result line.
     const QStringList entries = links.split(u'|');
-    std::printf("sample agent: DownAllLink2 received %lld entries:\n",
-                static_cast<long long>(entries.size()));
+    const long long files = static_cast<long long>(entries.size()) - 1;
+    std::printf("sample agent: DownAllLink2 received the folder address and %lld %s:\n", files,
+                files == 1 ? "file" : "files");
     for (const QString &entry : entries)
         std::printf("  %s\n", entry.toUtf8().constData());
     std::fflush(stdout);

@@ -99,6 +99,19 @@ void uniqDistinct(benchmark::State &state) {
     state.counters["codes"] = double(lineCount(kept));
 }
 
+// The same codes in capitals, so that every line is case-folded first: the
+// shape of a pasted text that Filter de-duplicates line by line when its
+// search fails.
+void uniqFolded(benchmark::State &state) {
+    const QString list = pastegen::generateDistinctCodes(state.range(0), 2026).toUpper();
+    QString kept;
+    for (auto _ : state) {
+        kept = findcodes::uniqcodes(list);
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["codes"] = double(lineCount(kept));
+}
+
 // The whole command on a shown window, the repaint it causes included; the
 // paste that precedes it is not timed. `filter` is the command as the window
 // runs it (Text1 written once) or its steps on the plain view (Text1 written
@@ -166,6 +179,11 @@ BENCHMARK(aeOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(tfOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(uniqOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(uniqDistinct)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(uniqFolded)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -112,6 +112,27 @@ bool changesWhenFolded(QStringView line) {
     return false;
 }
 
+// The line with its letter case folded code point by code point. A lone
+// surrogate is no letter and stays as it is: QString::toCaseFolded turns it
+// into U+FFFD once a letter before it changed, which made "A" + U+DC00 a
+// repeat of "a" + U+FFFD and not of "a" + U+DC00.
+QString caseFolded(QStringView line) {
+    QString folded;
+    folded.reserve(line.size());
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        const QChar unit = line[at];
+        const bool isPair =
+            unit.isHighSurrogate() && at + 1 < line.size() && line[at + 1].isLowSurrogate();
+        if (unit.isSurrogate() && !isPair) {
+            folded += unit;
+            continue;
+        }
+        const char32_t point = isPair ? QChar::surrogateToUcs4(unit, line[++at]) : unit.unicode();
+        folded += QChar::fromUcs4(QChar::toCaseFolded(point));
+    }
+    return folded;
+}
+
 // Calls `visit` with each non-empty piece of `text` between CR LF.
 template<typename Visit> void forEachLine(QStringView text, Visit visit) {
     qsizetype start = 0;
@@ -212,7 +233,7 @@ QString uniqcodes(const QString &text) {
     forEachLine(text, [&](QStringView line) {
         QStringView folded = line;
         if (changesWhenFolded(line)) {
-            foldedLines.append(line.toString().toCaseFolded());
+            foldedLines.append(caseFolded(line));
             folded = foldedLines.last();
         }
         if (taken - settled == kAhead)

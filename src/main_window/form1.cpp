@@ -8,6 +8,8 @@
 #include "main_window/long_line_layout.h"
 #include "main_window/texts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +32,14 @@ QRect fromTwips(int left, int top, int width, int height) {
             height / twipsPerPixel};
 }
 
-QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString &accessibleName) {
+QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString &accessibleName,
+                             const QString &description) {
     auto *box = new QPlainTextEdit(parent);
     // Long pasted lines are laid out only as far as they are shown.
     main_window::LongLineLayout::install(*box);
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);
+    box->setAccessibleDescription(description);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -46,9 +50,11 @@ QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString
     return box;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption) {
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
+                    const QString &description) {
     auto *push = new QPushButton(caption, parent);
     push->setObjectName(name);
+    push->setAccessibleDescription(description);
     // Enter in a text box must never press a button behind the user's back.
     push->setAutoDefault(false);
     push->setDefault(false);
@@ -56,19 +62,55 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption) {
-    auto *text = new QLabel(caption, parent);
+    auto *text = new QLabel(parent);
+    // Named before its caption is set: assistive technology that is already
+    // running asks for the label's interface then, and the name chooses it.
     text->setObjectName(name);
     // The result line can carry file names; never read them as markup.
     text->setTextFormat(Qt::PlainText);
+    text->setText(caption);
     return text;
+}
+
+// The result line to assistive technology: a status bar, the role whose text
+// screen readers read out on request and whose changes they are told of.
+// QLabel sends a name change whenever its text changes; its name here is
+// that text.
+class AccessibleResultLine : public QAccessibleWidget {
+public:
+    explicit AccessibleResultLine(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Form1 is a frame to assistive technology, as a main window is (a plain
+// QWidget reads as a filler, which a screen reader does not announce as a
+// window), and Label2 is the result line above.
+QAccessibleInterface *accessibleInterface(const QString &key, QObject *object) {
+    if (key == u"Form1"_s)
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (key == u"QLabel"_s && object->objectName() == u"Label2"_s &&
+        qobject_cast<Form1 *>(object->parent()))
+        return new AccessibleResultLine(static_cast<QLabel *>(object));
+    return nullptr;
 }
 
 } // namespace
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent) {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleInterface);
+        return true;
+    }();
     setObjectName(u"Form1"_s);
     setWindowTitle(main_window::texts::titlePrefix.toString() + app_version::number);
+    setAccessibleDescription(main_window::texts::windowDescription.toString());
     // Fixed border: a title bar, minimize and close, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -84,18 +126,30 @@ Form1::Form1(QWidget *parent)
 
 void Form1::createControls() {
     namespace texts = main_window::texts;
-    m_text1 = multiLineBox(this, u"Text1"_s, texts::inputName.toString());
-    m_command1 = button(this, u"Command1"_s, texts::filter.toString());
+    m_text1 = multiLineBox(this, u"Text1"_s, texts::inputName.toString(),
+                           texts::inputDescription.toString());
+    m_command1 =
+        button(this, u"Command1"_s, texts::filter.toString(), texts::filterDescription.toString());
     m_text2 = new QLineEdit(this);
     m_text2->setObjectName(u"Text2"_s);
     m_text2->setAccessibleName(texts::countName.toString());
+    m_text2->setAccessibleDescription(texts::countDescription.toString());
     m_text2->setEnabled(false);
-    m_command2 = button(this, u"Command2"_s, texts::add.toString());
+    // Only Filter writes the count: read-only, assistive technology reads it
+    // as a text it cannot change, not as an editable one that is disabled.
+    m_text2->setReadOnly(true);
+    m_command2 =
+        button(this, u"Command2"_s, texts::add.toString(), texts::addDescription.toString());
     m_command2->setEnabled(false);
     m_label1 = label(this, u"Label1"_s, texts::total.toString());
-    m_text3 = multiLineBox(this, u"Text3"_s, texts::failuresName.toString());
+    // "共计" is the count's label: Text2 is labelled by it.
+    m_label1->setBuddy(m_text2);
+    m_text3 = multiLineBox(this, u"Text3"_s, texts::failuresName.toString(),
+                           texts::failuresDescription.toString());
     m_label2 = label(this, u"Label2"_s, texts::resultInformation.toString());
-    m_command3 = button(this, u"Command3"_s, texts::paste.toString());
+    m_label2->setAccessibleDescription(texts::resultDescription.toString());
+    m_command3 =
+        button(this, u"Command3"_s, texts::paste.toString(), texts::pasteDescription.toString());
     // Text2 covers the right part of Label1's box and is drawn above it.
     m_text2->raise();
 }

@@ -19,9 +19,23 @@ inline constexpr QStringView total = u"共计";
 /// Label2 until the first Add.
 inline constexpr QStringView resultInformation = u"结果信息：";
 
-/// What assistive technology says for the boxes without a caption.
-inline constexpr QStringView inputName = u"输入文本：粘贴含分享码的文字，筛选后为分享码列表";
+/// What assistive technology says: a short name for each box without a
+/// caption (a button's and a label's is its caption), and for every control a
+/// longer hint, its description.
+inline constexpr QStringView windowDescription = u"从粘贴的文字中筛选分享码，批量交给下载代理";
+inline constexpr QStringView inputName = u"输入文本";
+inline constexpr QStringView inputDescription =
+    u"粘贴或输入含分享码的文字；筛选后为分享码列表，每行一个。双击清空";
+inline constexpr QStringView pasteDescription = u"用剪贴板中的文字替换输入框的内容";
+inline constexpr QStringView filterDescription = u"从输入的文字中找出分享码，去掉重复并计数";
+inline constexpr QStringView addDescription =
+    u"逐个查询分享码的文件，列出失败的分享码，并把下载链接交给下载代理";
+/// Text2, which Label1 ("共计") labels.
 inline constexpr QStringView countName = u"分享码数量";
+inline constexpr QStringView countDescription = u"最近一次筛选找到的分享码个数";
 inline constexpr QStringView failuresName = u"添加失败的分享码";
+inline constexpr QStringView failuresDescription =
+    u"最近一次添加中失败的分享码，每行一个：原因和页面地址";
+inline constexpr QStringView resultDescription = u"最近一次添加的结果";
 
 } // namespace main_window::texts

@@ -94,12 +94,22 @@ root=$(sed -n 's/^demo: sample file pages at //p' "$scratch/demo.log")
 # The agent writes a list in one go: its count line, then one entry a line.
 entries=$(sed -n '/^sample agent: DownAllLink2 received/,$p' "$scratch/demo.log" | sed -n 's/^  //p')
 listed=$(paste -sd '|' <<<"$entries")
-grep -q "^sample agent: DownAllLink2 received $(wc -l <<<"$entries") entries:\$" "$scratch/demo.log" ||
-  fail "the agent's count of entries is not the $(wc -l <<<"$entries") it printed"
+files=$(($(wc -l <<<"$entries") - 1))
+grep -q "^sample agent: DownAllLink2 received the folder address and $files files:\$" \
+  "$scratch/demo.log" || fail "the agent's count of files is not the $files it printed"
 expected="$root/folder/f0123456789"
 expected+="|$root/file/a1b2c3d;2026年春季课程讲义.pdf"
 expected+="|$root/file/b7x9k2mq;旅行照片合集.rar"
 expected+="|$root/file/e5m8n2p;demo-video 1080p.mp4"
+# The terminal told each failure in English, and the count the agent got.
+for code in download t1a2b3c4d f3c0ffee1 t9deadbeef; do
+  grep -qE "^demo: +$code +fails, " "$scratch/demo.log" ||
+    fail "the demo did not tell in English why $code fails"
+done
+grep -qF "错误：4个\": 3 added, 4 errors" "$scratch/demo.log" ||
+  fail "the demo did not tell the counts of the result line"
+grep -qF "the folder address and the $files files found." "$scratch/demo.log" ||
+  fail "the demo did not tell how many files the agent gets"
 [ "$listed" = "$expected" ] || fail "the agent got
   $listed
 expected

@@ -42,6 +42,14 @@ void TestUniqcodes::removesRepeats_data() {
         << withUnit(u"a"_s, 0xD800, u"\r\n"_s) + withUnit(u"a"_s, 0xDC00, u"\r\n"_s) +
                withUnit(u"a"_s, 0xD800, QString())
         << withUnit(u"a"_s, 0xD800, u"\r\n"_s) + withUnit(u"a"_s, 0xDC00, QString());
+    QTest::newRow("letters beyond the BMP in other case")
+        << u"\U00010400x\r\n\U00010428X"_s << u"\U00010400x"_s;
+    QTest::newRow("lone surrogate after a letter in other case")
+        << withUnit(u"A"_s, 0xDC00, u"\r\n"_s) + withUnit(u"a"_s, 0xDC00, QString())
+        << withUnit(u"A"_s, 0xDC00, QString());
+    QTest::newRow("lone surrogate after a letter is no U+FFFD")
+        << withUnit(u"A"_s, 0xDC00, u"\r\n"_s) + withUnit(u"a"_s, 0xFFFD, QString())
+        << withUnit(u"A"_s, 0xDC00, u"\r\n"_s) + withUnit(u"a"_s, 0xFFFD, QString());
 }
 
 void TestUniqcodes::removesRepeats() {

@@ -167,7 +167,8 @@ void TestForm1::multiLineBoxesScrollVerticallyAndWrap() {
         QVERIFY(!box->isReadOnly());
         QVERIFY(box->tabChangesFocus());
     }
-    QVERIFY(!form.text2()->isReadOnly());
+    // The count is disabled and read-only: assistive technology reads it so.
+    QVERIFY(form.text2()->isReadOnly());
     QCOMPARE(form.label1()->textFormat(), Qt::PlainText);
     QCOMPARE(form.label2()->textFormat(), Qt::PlainText);
 }

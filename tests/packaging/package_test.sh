@@ -4,12 +4,13 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# package_test.sh BUILD-DIR SCRATCH-DIR FILE-LIST VERSION
+# package_test.sh BUILD-DIR SCRATCH-DIR FILE-LIST VERSION CONTACT-ADDRESS
 # Builds the Debian package with CPack into a scratch directory and checks its
-# name, version, dependencies and file list, the linking of its program, and
-# that its copyright file and changelog are the ones Debian reads.
+# name, version, dependencies and file list, the linking of its program, that
+# its copyright file and changelog are the ones Debian reads, and that the one
+# mail address it names anywhere is the project's.
 set -euo pipefail
-build=$1 scratch=$2 expected=$3 version=$4
+build=$1 scratch=$2 expected=$3 version=$4 contact=$5
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
@@ -64,4 +65,24 @@ head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packag
 gunzip --stdout "$doc/changelog.Debian.gz" >"$scratch/changelog"
 [ "$(dpkg-parsechangelog -l "$scratch/changelog" -SVersion)" = "$version" ] ||
   fail "the changelog's newest entry is not for $version"
+
+# The maintainer, the upstream contact and the changelog's signature are the
+# project's, and no other address (a committer's, say) is in any file; a
+# path or web address such as .../screenshot@2x.png is no mail address.
+developers="The Pindrel developers <$contact>"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$developers" ] ||
+  fail "the Maintainer is not $developers: $(dpkg-deb -f "$deb" Maintainer)"
+grep -qxF "Upstream-Contact: $developers" "$doc/copyright" ||
+  fail "usr/share/doc/pindrel/copyright does not name $developers as Upstream-Contact"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -SMaintainer)" = "$developers" ] ||
+  fail "the changelog's newest entry is not signed by $developers"
+addresses=$(
+  {
+    dpkg-deb -I "$deb" control
+    find "$unpacked" -type f -name '*.gz' -exec gunzip --stdout {} +
+    find "$unpacked" -type f ! -name '*.gz' -exec cat {} +
+  } | grep -aoE '(^|[^/[:alnum:]._%+-])[[:alnum:]._%+-]+@[[:alnum:]-]+(\.[[:alnum:]-]+)+' |
+    sed -E 's/^[^[:alnum:]._%+-]//' | LC_ALL=C sort -u
+)
+[ "$addresses" = "$contact" ] || fail "the package names other mail addresses than $contact: $addresses"
 echo "$(basename "$deb") is complete"

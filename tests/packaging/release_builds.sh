@@ -5,10 +5,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # release_builds.sh SOURCE-DIR SCRATCH-DIR
-# Makes the Debian package twice by the README's install steps, each time in a
-# fresh copy of the source tree (other paths, new file times, a later clock),
-# and leaves the two as SCRATCH-DIR/first.deb and SCRATCH-DIR/second.deb for
-# the reproducibility and lintian checks.
+# Makes the Debian package by the README's install steps in two fresh copies of
+# the source tree (other paths, new file times, a later clock) and leaves them
+# as SCRATCH-DIR/first.deb and SCRATCH-DIR/second.deb for the reproducibility
+# and lintian checks. The first copy has been used before: the quick start
+# built the program in it, and the install steps' build folder was built once
+# without SOURCE_DATE_EPOCH; the second is clean.
 set -euo pipefail
 source_dir=$1 scratch=$2
 rm -rf "$scratch"
@@ -32,25 +34,43 @@ git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
     [ -f "$file" ] && printf '%s\0' "$file"
   done) >"$scratch/files"
 
-# build_package NAME: the README's steps in SCRATCH-DIR/NAME; four jobs, as
-# other tests run beside this one.
+# The README's install steps, with its example addresses; four jobs, as other
+# tests run beside this one.
+install_steps() {
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -STimestamp)
+  export SOURCE_DATE_EPOCH
+  package_build
+  (cd build-package && umask 022 && cpack)
+}
+package_build() {
+  cmake --preset package -DPINDREL_PAGE_ROOT=http://pan.example.com \
+    -DPINDREL_LINK_ROOT=http://down.example.com -DPINDREL_FOLDER_CODE=f0123456789
+  cmake --build --preset package --parallel 4
+}
+# What the first copy went through before: the quick start's build (as
+# scripts/run makes it) and a build for the package made without the date.
+used_before() {
+  cmake --preset run
+  cmake --build --preset run --parallel 4
+  (unset SOURCE_DATE_EPOCH && package_build)
+}
+
+# build_package NAME STEPS...: a copy of the source in SCRATCH-DIR/NAME, STEPS
+# run in it, and its package as SCRATCH-DIR/NAME.deb.
 build_package() {
-  local copy=$scratch/$1 log=$scratch/$1.log
+  local name=$1 copy=$scratch/$1 log=$scratch/$1.log
+  shift
   mkdir "$copy"
   tar -C "$source_dir" --null -T "$scratch/files" -cf - | tar -C "$copy" --touch -xf -
   if ! (
     cd "$copy"
-    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -STimestamp)
-    export SOURCE_DATE_EPOCH
-    cmake --preset release
-    cmake --build --preset release --target pindrel --parallel 4
-    cd build-release && umask 022 && cpack
+    for step in "$@"; do "$step"; done
   ) >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     fail "the package could not be made in $copy (the whole log: $log)"
   fi
-  cp "$copy"/build-release/pindrel_*.deb "$scratch/$1.deb"
+  cp "$copy"/build-package/pindrel_*.deb "$scratch/$name.deb"
 }
-build_package first
-build_package second
+build_package first used_before install_steps
+build_package second install_steps
 echo "made $scratch/first.deb and $scratch/second.deb"
