@@ -136,7 +136,9 @@ private:
         ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         char request[65536];
         ::recv(connection, request, sizeof request, 0);
-        const timespec pause{.tv_sec = 0, .tv_nsec = 50'000};
+        // A packet a millisecond, as over a slow link: each reaches the client
+        // on its own, however long the client takes over the one before.
+        const timespec pause{.tv_sec = 0, .tv_nsec = 1'000'000};
         for (qsizetype at = 0; at < m_answer.size() && !m_stop;) {
             const qsizetype size = std::min(m_packet, m_answer.size() - at);
             const ssize_t sent =
@@ -144,7 +146,6 @@ private:
             if (sent <= 0)
                 break;
             at += sent;
-            // Apart, so that each packet reaches the client on its own.
             if (m_packet < m_answer.size())
                 nanosleep(&pause, nullptr);
         }
