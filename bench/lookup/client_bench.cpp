@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMetaEnum>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -164,17 +163,6 @@ private:
     std::thread m_thread;
 };
 
-qint64 residentBytes() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
 double threadCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
@@ -198,7 +186,7 @@ int runOne(const QString &name) {
     platform::HttpRequest request;
     request.url = server.url();
     request.timeout = std::chrono::milliseconds(50'000);
-    const qint64 idle = residentBytes();
+    const qint64 idle = peak_memory::residentBytes();
     peak_memory::reset();
     const double cpuBefore = threadCpuMs();
     QElapsedTimer elapsed;

@@ -4,12 +4,12 @@
 
 #include "tst_compressed_body.h"
 
+#include "compressed_streams.h"
 #include "failure_detail.h"
 #include "fixtures/http_fixture_server.h"
 #include "platform/network/compressed_body.h"
 
 #include <QMetaEnum>
-#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,25 +24,6 @@ namespace {
 constexpr qint64 mebibyte = 1024 * 1024;
 // Past the 10 MiB from which an expansion counts as a bomb.
 constexpr qint64 limit = 16 * mebibyte;
-
-// zlib's stream of `body` (qCompress adds a length of its own in front).
-QByteArray zlibStream(const QByteArray &body) {
-    return qCompress(body).sliced(4);
-}
-
-// The same deflate data without the zlib header and checksum.
-QByteArray rawDeflate(const QByteArray &body) {
-    return zlibStream(body).sliced(2).chopped(4);
-}
-
-// Text that compresses about as well as a page does.
-QByteArray pageLikeText(qint64 size) {
-    QRandomGenerator random(7);
-    QByteArray text;
-    while (text.size() < size)
-        text += "<p>" + QByteArray::number(random.generate()) + "</p>";
-    return text.first(size);
-}
 
 struct Inflated {
     QByteArray body;

@@ -4,13 +4,13 @@
 
 #include "tst_curl_http_client.h"
 
+#include "compressed_streams.h"
 #include "failure_detail.h"
 #include "fixtures/fixture_proxy.h"
 #include "test_resolver.h"
 
 #include <QElapsedTimer>
 #include <QMetaEnum>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 
@@ -81,25 +81,6 @@ QByteArray withLength(const QByteArray &body, const QByteArray &fields = {}) {
 
 QByteArray chunkedHead(const QByteArray &fields = {}) {
     return head(fields + "Transfer-Encoding: chunked\r\n");
-}
-
-// zlib's stream of `body` (qCompress adds a length of its own in front).
-QByteArray zlibStream(const QByteArray &body) {
-    return qCompress(body).sliced(4);
-}
-
-// The same deflate data without the zlib header and checksum.
-QByteArray rawDeflate(const QByteArray &body) {
-    return zlibStream(body).sliced(2).chopped(4);
-}
-
-// Text that compresses about as well as a page does.
-QByteArray pageLikeText(qint64 size) {
-    QRandomGenerator random(7);
-    QByteArray text;
-    while (text.size() < size)
-        text += "<p>" + QByteArray::number(random.generate()) + "</p>";
-    return text.first(size);
 }
 
 // A head of `size` bytes of short fields, as a server might trickle it.
@@ -827,16 +808,38 @@ void TestCurlHttpClient::followsARedirect() {
     }
 }
 
-// Bytes of a Location that are not UTF-8 go on as those bytes, percent-encoded.
-void TestCurlHttpClient::followsALocationWithItsOwnBytes() {
-    m_server->serve("/old", FixtureReply::redirect("/new\xe4\xb8 x"));
-    m_server->serve("/new%e4%b8%20x", FixtureReply::page("moved here"));
+void TestCurlHttpClient::asksForTheTargetAsItIs_data() {
+    // The path asked for, and the Location it redirects to, if any.
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("location");
+    // The request target the page is served at, and so must be asked for.
+    QTest::addColumn<QByteArray>("target");
 
-    const auto outcome = m_client.send(requestFor(m_server->url(u"/old"_s)));
+    // An edited line ".." is one encoded segment: no one takes it for a step up.
+    QTest::newRow("a dot segment encoded")
+        << "/file/%2E%2E"_ba << QByteArray() << "/file/%2E%2E"_ba;
+    // Bytes of a Location that are not UTF-8 go on as those bytes.
+    QTest::newRow("a Location's bytes that are not UTF-8") << "/old"_ba
+                                                           << "/new\xe4\xb8 x"_ba
+                                                           << "/new%e4%b8%20x"_ba;
+    QTest::newRow("a Location's dot segments resolved") << "/a/old"_ba
+                                                        << "../b/./new"_ba
+                                                        << "/b/new"_ba;
+}
+
+void TestCurlHttpClient::asksForTheTargetAsItIs() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, location);
+    QFETCH(QByteArray, target);
+    if (!location.isEmpty())
+        m_server->serve(path, FixtureReply::redirect(location));
+    m_server->serve(target, FixtureReply::page("here"));
+
+    const auto outcome = m_client.send(requestFor(m_server->url(QString::fromLatin1(path))));
 
     QVERIFY2(std::holds_alternative<platform::HttpResponse>(outcome),
              qPrintable(failureText(outcome)));
-    QCOMPARE(m_server->requests().last().target, "/new%e4%b8%20x"_ba);
+    QCOMPARE(m_server->requests().last().target, target);
 }
 
 void TestCurlHttpClient::followsTenRedirectsAtMost() {
@@ -855,17 +858,6 @@ void TestCurlHttpClient::followsTenRedirectsAtMost() {
     for (const fixtures::RecordedRequest &request : m_server->requests())
         farthest = std::max(farthest, request.target.sliced(5).toInt());
     QCOMPARE(farthest, 10);
-}
-
-// An edited line ".." is one encoded segment, and no one takes it for a step up.
-void TestCurlHttpClient::sendsADotSegmentAsItIs() {
-    m_server->serve("/file/%2E%2E", FixtureReply::page("dots"));
-
-    const auto outcome = m_client.send(requestFor(m_server->url(u"/file/%2E%2E"_s)));
-
-    QVERIFY2(std::holds_alternative<platform::HttpResponse>(outcome),
-             qPrintable(failureText(outcome)));
-    QCOMPARE(m_server->requests().first().target, "/file/%2E%2E"_ba);
 }
 
 void TestCurlHttpClient::abortEndsTheRequestInFlight() {

@@ -38,9 +38,9 @@ private Q_SLOTS:
     void goesThroughTheProxyTheEnvironmentNames();
     void aTrickleOutlastsTheTimeOut();
     void followsARedirect();
-    void followsALocationWithItsOwnBytes();
     void followsTenRedirectsAtMost();
-    void sendsADotSegmentAsItIs();
+    void asksForTheTargetAsItIs_data();
+    void asksForTheTargetAsItIs();
     void abortEndsTheRequestInFlight();
     void abortEndsTheLookupOfAName();
     void abortWhileIdleChangesNothing();
