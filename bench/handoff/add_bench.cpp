@@ -12,7 +12,7 @@
 #include "lookup/bench_http_server.h"
 #include "lookup/lookup_loop.h"
 #include "platform/main_view.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ lookup::ServiceSettings settingsFor(const bench::BenchHttpServer &server) {
 }
 
 void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
-    platform::QtHttpClient http;
+    platform::CurlHttpClient http;
     RecordingMessages messages;
     const QStringList codes = bench::benchCodes(codeCount);
     for (auto _ : state) {
@@ -73,7 +73,7 @@ void BM_lookups(benchmark::State &state, const bench::BenchHttpServer *server) {
 }
 
 void BM_add(benchmark::State &state, const bench::BenchHttpServer *server) {
-    platform::QtHttpClient http;
+    platform::CurlHttpClient http;
     RecordingMessages messages;
     FakeProgress progress;
     FakeAgents agents;

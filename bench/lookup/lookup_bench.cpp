@@ -8,7 +8,7 @@
 #include "fakes/recording_messages.h"
 #include "lookup/bench_http_server.h"
 #include "lookup/lookup_loop.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +32,7 @@ void keepBest(double &slot, double value) {
 }
 
 void BM_getname(benchmark::State &state, const bench::BenchHttpServer *server) {
-    platform::QtHttpClient http;
+    platform::CurlHttpClient http;
     RecordingMessages messages;
     const lookup::ServiceSettings settings =
         bench::settingsOver(QString::fromStdString(server->root()));

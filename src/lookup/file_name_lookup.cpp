@@ -85,7 +85,12 @@ std::optional<QString> reportedStatus(const QString &page, const QByteArray &bod
 } // namespace
 
 QString fileAddress(QStringView root, const QString &code) {
-    return root + u"/file/"_s + QString::fromLatin1(QUrl::toPercentEncoding(code));
+    QByteArray segment = QUrl::toPercentEncoding(code);
+    // "." and ".." are dot segments, which clients and servers take for a
+    // step up the path: their dots are encoded too, so the line stays a name.
+    if (segment == "." || segment == "..")
+        segment.replace(".", "%2E");
+    return root + u"/file/"_s + QString::fromLatin1(segment);
 }
 
 std::optional<QString> findFileName(QStringView page) {

@@ -40,7 +40,8 @@ struct LookupResult {
 };
 
 /// `root` + "/file/" + `code`, the code percent-encoded as one path segment so
-/// that no character of it can reach the query, another segment or a new line.
+/// that no character of it can reach the query, another segment or a new
+/// line, and "." or ".." is no step up the path.
 QString fileAddress(QStringView root, const QString &code);
 
 /// The text between the first `file-name">` (any letter case) and the first

@@ -67,16 +67,28 @@ QString tlsIssuesText(const QList<TlsIssue> &issues) {
     return texts.join(u"；"_s);
 }
 
+// The library's own words, in parentheses after its name; nothing without them.
+QString libraryWords(QStringView library, const QString &message) {
+    return message.isEmpty() ? QString() : inParentheses(library + u"："_s + message);
+}
+
+QString curlWords(const HttpFailure &failure) {
+    return libraryWords(u"curl", failure.libraryMessage);
+}
+
 QString bodyCutShortText(const HttpFailure &failure) {
+    if (failure.expected == 0)
+        return u"页面没传完，连接就被重置了（只收到 "_s + QString::number(failure.received) +
+               u" 字节）"_s;
     return u"页面没传完，连接就被关闭或重置了（应有 "_s + QString::number(failure.expected) +
            u" 字节，只收到 "_s + QString::number(failure.received) + u" 字节）"_s;
 }
 
+// The bytes received count whole lines of the head only, so none are shown.
 QString headCutShortText(const HttpFailure &failure) {
     if (failure.received == 0)
         return u"服务器没有回答就关闭或重置了连接"_s;
-    return u"服务器的回答头部没传完，连接就被关闭或重置了（收到 "_s +
-           QString::number(failure.received) + u" 字节）"_s;
+    return u"服务器的回答头部没传完，连接就被关闭或重置了"_s;
 }
 
 // The failures of the connection and of TLS, which name the server.
@@ -91,8 +103,15 @@ QString connectionText(const HttpFailure &failure) {
         return u"网络出错：到不了服务器所在的网络，或连接中途断开"_s + server;
     case HttpFailureKind::NoSocket:
         return u"本机无法建立网络连接（系统拒绝，或资源不足）"_s;
+    case HttpFailureKind::ProxyNotFound:
+        return u"找不到代理服务器：代理的域名无法解析"_s + server;
+    case HttpFailureKind::ProxyUnreachable:
+        return u"无法连接代理服务器"_s + server;
+    case HttpFailureKind::ProxyRefusedTunnel:
+        return u"代理服务器拒绝转发到网站的连接（代理回答 "_s +
+               QString::number(failure.proxyStatus) + u"）"_s + server;
     case HttpFailureKind::ProxyFailed:
-        return u"代理服务器出错，无法连接"_s + server;
+        return u"代理服务器出错，无法连接"_s + curlWords(failure) + server;
     case HttpFailureKind::TimedOut:
         // The client's bound is on silence: it waits as long as data keeps coming.
         return u"请求超时：连续 "_s + durationText(failure.limit) + u"没有收到服务器的任何数据"_s +
@@ -104,7 +123,7 @@ QString connectionText(const HttpFailure &failure) {
     case HttpFailureKind::TlsUnavailable:
         return u"本机的 TLS 库出错，无法建立安全连接"_s + server;
     default:
-        return u"网络连接出错"_s + server;
+        return u"网络连接出错"_s + curlWords(failure) + server;
     }
 }
 
@@ -133,6 +152,9 @@ QString failureReason(const HttpFailure &failure) {
     case HttpFailureKind::ConnectionRefused:
     case HttpFailureKind::NetworkFailed:
     case HttpFailureKind::NoSocket:
+    case HttpFailureKind::ProxyNotFound:
+    case HttpFailureKind::ProxyUnreachable:
+    case HttpFailureKind::ProxyRefusedTunnel:
     case HttpFailureKind::ProxyFailed:
     case HttpFailureKind::SocketFailed:
     case HttpFailureKind::TimedOut:
@@ -143,23 +165,21 @@ QString failureReason(const HttpFailure &failure) {
     case HttpFailureKind::TooLarge:
         return u"页面超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
     case HttpFailureKind::HeadTooLarge:
-        return u"服务器回答的头部超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
+        return u"服务器回答的头部过大（一行超过 100 KiB，或共超过 300 KiB），已放弃读取"_s;
     case HttpFailureKind::NotHttp:
+        if (failure.excerpt.isEmpty())
+            return u"服务器的回答不是 HTTP"_s + curlWords(failure);
         return u"服务器的回答不是 HTTP（开头是"_s + quoted(failure.excerpt) + u"）"_s;
+    case HttpFailureKind::MalformedHead:
+        return u"服务器回答的头部格式有误"_s + curlWords(failure);
     case HttpFailureKind::HeadCutShort:
         return headCutShortText(failure);
     case HttpFailureKind::InvalidContentLength:
         return u"服务器给出的页面长度无效"_s + inParentheses(quoted(failure.excerpt));
     case HttpFailureKind::BodyCutShort:
         return bodyCutShortText(failure);
-    case HttpFailureKind::InvalidChunkSize:
-        return u"分块传输的块大小无效"_s + inParentheses(quoted(failure.excerpt));
-    case HttpFailureKind::NegativeChunkSize:
-        return u"分块传输的块大小为负数"_s + inParentheses(quoted(failure.excerpt));
-    case HttpFailureKind::OversizedChunkSize:
-        return u"分块传输的块大小超出范围"_s + inParentheses(quoted(failure.excerpt));
-    case HttpFailureKind::BrokenChunk:
-        return u"分块传输的块比它的大小长（块后面是"_s + quoted(failure.excerpt) + u"）"_s;
+    case HttpFailureKind::BrokenChunks:
+        return u"分块传输的数据格式有误"_s + curlWords(failure);
     case HttpFailureKind::UnfinishedChunks:
         return u"分块传输的页面没有最后一块，连接就被关闭了"_s;
     case HttpFailureKind::UnsupportedContentCoding:
@@ -169,10 +189,7 @@ QString failureReason(const HttpFailure &failure) {
     case HttpFailureKind::CompressedBodyCutShort:
         return u"压缩的页面不完整：数据在压缩流结束之前就断了"_s;
     case HttpFailureKind::CorruptCompressedBody:
-        return u"压缩的页面已损坏，无法解压"_s +
-               inParentheses(failure.libraryMessage.isEmpty()
-                                 ? QString()
-                                 : u"zlib："_s + failure.libraryMessage);
+        return u"压缩的页面已损坏，无法解压"_s + libraryWords(u"zlib", failure.libraryMessage);
     case HttpFailureKind::DecompressionBomb:
         return u"压缩的页面解压后超过原来的 "_s + QString::number(failure.limit) +
                u" 倍，疑为压缩炸弹，已放弃读取"_s;

@@ -42,8 +42,6 @@ QString tlsIssueText(const TlsIssue &issue) {
         return u"证书不是签发给这台服务器的（主机名不符）"_s;
     case TlsProblem::Revoked:
         return u"证书已被吊销"_s;
-    case TlsProblem::Blocked:
-        return u"证书在禁用名单上"_s;
     case TlsProblem::BadSignature:
         return u"证书的签名无法验证"_s;
     case TlsProblem::InvalidValidityDates:
@@ -54,14 +52,12 @@ QString tlsIssueText(const TlsIssue &issue) {
         return u"证书不能用于网站服务器"_s;
     case TlsProblem::Rejected:
         return u"证书被标记为拒绝使用"_s;
-    case TlsProblem::NoCertificate:
-        return u"服务器没有出示证书"_s;
+    case TlsProblem::TooWeak:
+        return u"证书的密钥或签名算法太弱，不能信任"_s;
     case TlsProblem::StatusUnknown:
         return u"无法确认证书是否已被吊销"_s;
     case TlsProblem::StatusCheckFailed:
-        return u"查询证书状态（OCSP）出错"_s;
-    case TlsProblem::NoTlsSupport:
-        return u"本机不支持安全连接（TLS）"_s;
+        return u"核查证书是否被吊销时出错"_s;
     case TlsProblem::Unspecified:
         break;
     }

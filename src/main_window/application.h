@@ -8,7 +8,7 @@
 #include "main_window/form1.h"
 #include "main_window/form1_wiring.h"
 #include "platform/dbus/sd_bus_download_agent.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 #include "platform/widgets/qt_batch_progress.h"
 #include "platform/widgets/qt_clipboard.h"
 #include "platform/widgets/qt_message_box.h"
@@ -50,7 +50,7 @@ private:
     Form1 m_form;
     platform::QtClipboard m_clipboard;
     platform::QtMessageBox m_messages{&m_form};
-    platform::QtHttpClient m_http;
+    platform::CurlHttpClient m_http;
     // "取消" ends the page request in flight; the lookup then reports the stop.
     platform::QtBatchProgress m_progress{&m_form, [this] { m_http.abort(); }};
     platform::SdBusDownloadAgentFactory m_agents;

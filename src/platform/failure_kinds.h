@@ -28,9 +28,16 @@ enum class HttpFailureKind {
     NetworkFailed,
     /// The system gave no socket: no permission, no resources, no local address.
     NoSocket,
-    /// A proxy between here and the server failed.
+    /// The proxy's host name has no address.
+    ProxyNotFound,
+    /// No connection to the proxy could be made.
+    ProxyUnreachable,
+    /// The proxy answered the request for a tunnel (CONNECT) with a status
+    /// other than 2xx.
+    ProxyRefusedTunnel,
+    /// A proxy between here and the server failed otherwise.
     ProxyFailed,
-    /// Any other failure of the socket.
+    /// Any other failure of the connection or of the HTTP library.
     SocketFailed,
     /// No progress within the request's time-out: nothing resolved, connected,
     /// sent or received for that long.
@@ -43,26 +50,24 @@ enum class HttpFailureKind {
     TlsUnavailable,
     /// The body passed the request's size limit.
     TooLarge,
-    /// The status line and header fields passed their size limit.
+    /// A header line or the whole head passed the HTTP library's bounds.
     HeadTooLarge,
     /// The answer does not begin with an HTTP status line.
     NotHttp,
+    /// The status line or a header field is malformed (a NUL byte, a
+    /// Content-Length that is no length, ...).
+    MalformedHead,
     /// The connection ended (closed or reset) before the status line and
     /// header fields were whole.
     HeadCutShort,
     /// Content-Length is no number, or several disagree.
     InvalidContentLength,
-    /// The connection ended (closed or reset) before the body had the length
-    /// it announced.
+    /// The connection ended (closed or reset) before the body was whole: short
+    /// of the length it announced, or, without one, reset.
     BodyCutShort,
-    /// A chunk size of the chunked transfer coding is no hexadecimal number.
-    InvalidChunkSize,
-    /// A chunk size is negative.
-    NegativeChunkSize,
-    /// A chunk size is too large to be a length.
-    OversizedChunkSize,
-    /// A chunk's data is not followed by the end of its line.
-    BrokenChunk,
+    /// The chunked transfer coding is broken: a chunk size that is no
+    /// hexadecimal number or too long, or a chunk longer than its size.
+    BrokenChunks,
     /// The connection ended before the last chunk.
     UnfinishedChunks,
     /// A content coding that the client cannot read.
@@ -75,11 +80,12 @@ enum class HttpFailureKind {
     CorruptCompressedBody,
     /// The compressed body expands far beyond any page (a decompression bomb).
     DecompressionBomb,
-    /// There was no memory to inflate the body.
+    /// There was no memory for the answer.
     OutOfMemory,
     /// More redirects than a request may follow.
     TooManyRedirects,
-    /// A redirect to an address that is not on the web (file:, data:, ...).
+    /// A redirect to an address that is not on the web (file:, data:, ...), or
+    /// a Location with control bytes in it or that is no address at all.
     RefusedRedirect,
     /// A redirect from https down to http.
     InsecureRedirect,
@@ -104,8 +110,6 @@ enum class TlsProblem {
     HostNameMismatch,
     /// The certificate was revoked.
     Revoked,
-    /// The certificate is on the library's list of blocked certificates.
-    Blocked,
     /// A signature in the chain does not verify.
     BadSignature,
     /// A certificate's validity dates cannot be read.
@@ -116,14 +120,12 @@ enum class TlsProblem {
     WrongPurpose,
     /// The certificate is marked to be rejected.
     Rejected,
-    /// The server presented no certificate.
-    NoCertificate,
+    /// A key or a signature algorithm of the chain is too weak to be trusted.
+    TooWeak,
     /// Whether the certificate was revoked could not be found out.
     StatusUnknown,
-    /// The check of the certificate's status (OCSP) failed.
+    /// The check of the certificate's status (a revocation list, OCSP) failed.
     StatusCheckFailed,
-    /// The system has no TLS support.
-    NoTlsSupport,
     /// The library named no problem.
     Unspecified,
 };

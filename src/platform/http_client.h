@@ -38,7 +38,8 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 0;
     /// The whole body, as its framing delimited it and freed of its content
-    /// coding (gzip or deflate).
+    /// coding (gzip or deflate). Empty for a status other than 200 whose body
+    /// could not be freed of its coding: the status is the answer then.
     QByteArray body;
     /// Value of the Content-Type response header; empty when there was none.
     QByteArray contentType;
@@ -63,8 +64,9 @@ struct HttpFailure {
 
     HttpFailureKind kind = HttpFailureKind::SocketFailed;
     /// The server as "host:port" (failures of the connection, the time-out,
-    /// TLS), the host (HostNotFound), or the address in question
-    /// (InvalidAddress, UnsupportedAddress, and a redirect's target).
+    /// TLS), the host (HostNotFound), the proxy as "host:port" (the Proxy
+    /// kinds), or the address in question (InvalidAddress, UnsupportedAddress,
+    /// and a redirect's target).
     QString address;
     /// What the server sent where it broke the protocol, as it came: the
     /// start of the answer, the chunk-size line, the Content-Length values,
@@ -78,8 +80,12 @@ struct HttpFailure {
     qint64 expected = 0;
     /// Bytes received (BodyCutShort, HeadCutShort).
     qint64 received = 0;
-    /// The decompression library's own words (CorruptCompressedBody).
+    /// The decompression library's own words (CorruptCompressedBody), or the
+    /// HTTP library's where its error alone tells what broke (BrokenChunks,
+    /// MalformedHead, SocketFailed, ProxyFailed).
     QString libraryMessage;
+    /// The proxy's answer to the request for a tunnel (ProxyRefusedTunnel).
+    int proxyStatus = 0;
     /// The certificate's problems (TlsCertificate), each once.
     QList<TlsIssue> tlsIssues;
 };

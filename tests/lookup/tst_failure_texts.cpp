@@ -83,30 +83,33 @@ void TestFailureTexts::everyKindIsToldInChinese() {
              u"错误原因:"_s + lookup::texts::failureReason(failure));
 }
 
-void TestFailureTexts::everyErrorOfQtIsToldInChinese_data() {
+void TestFailureTexts::everyErrorOfTheLibrariesIsToldInChinese_data() {
     QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("tls");
-    const QMetaEnum socketErrors = QMetaEnum::fromType<QAbstractSocket::SocketError>();
-    for (int i = 0; i < socketErrors.keyCount(); ++i)
-        QTest::addRow("%s", socketErrors.key(i)) << socketErrors.value(i) << false;
-    const QMetaEnum tlsErrors = QMetaEnum::fromType<QSslError::SslError>();
-    for (int i = 0; i < tlsErrors.keyCount(); ++i)
-        QTest::addRow("%s", tlsErrors.key(i)) << tlsErrors.value(i) << true;
+    QTest::addColumn<bool>("certificate");
+    for (int code = CURLE_OK + 1; code < CURL_LAST; ++code)
+        QTest::addRow("CURLcode %d", code) << code << false;
+    // OpenSSL's X509_V_ERR_ codes, and some past the last it has.
+    for (int error = 1; error < 100; ++error)
+        QTest::addRow("X509_V_ERR %d", error) << error << true;
 }
 
-// Each error the socket or the TLS library can report comes to a sentence of
-// its own kind, and none of Qt's English with it.
-void TestFailureTexts::everyErrorOfQtIsToldInChinese() {
+// Each error libcurl can end a transfer with, and each problem OpenSSL's
+// check of a certificate can name, comes to a sentence of its own kind, and
+// none of their English stands outside the parentheses.
+void TestFailureTexts::everyErrorOfTheLibrariesIsToldInChinese() {
     QFETCH(int, value);
-    QFETCH(bool, tls);
-    HttpFailure failure;
-    failure.address = u"127.0.0.1:8080"_s;
-    if (tls) {
-        failure.kind = HttpFailureKind::TlsCertificate;
-        failure.tlsIssues = {{platform::tlsProblemOf(QSslError::SslError(value)), {}}};
-    } else {
-        failure.kind = platform::kindOf(QAbstractSocket::SocketError(value));
-    }
+    QFETCH(bool, certificate);
+    platform::TransferEnd end;
+    end.code = certificate ? CURLE_PEER_FAILED_VERIFICATION : CURLcode(value);
+    end.message = QString::fromLatin1(curl_easy_strerror(end.code));
+    end.verifyResult = certificate ? value : 0;
+    const platform::Route route{.server = u"pages.test:80"_s,
+                                .host = u"pages.test"_s,
+                                .proxy = u"127.0.0.1:3128"_s,
+                                .timeout = 50000};
+    const HttpFailure failure = platform::failureOf(end, route);
+    if (certificate)
+        QCOMPARE(failure.tlsIssues.size(), 1);
     const QString sentence = lookup::texts::failureReason(failure);
     const QString fault = faultOf(sentence);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -164,10 +167,29 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
     notHttp.excerpt = QByteArray("\x16\x03\x01\x02\x00", 5);
     QTest::newRow("bytes that are not text")
         << notHttp << u"服务器的回答不是 HTTP（开头是“\\x16\\x03\\x01\\x02\\x00”）"_s;
-    HttpFailure longChunk = failure(HttpFailureKind::InvalidChunkSize);
-    longChunk.excerpt = QByteArray(64, 'z');
+    HttpFailure longLength = failure(HttpFailureKind::InvalidContentLength);
+    longLength.excerpt = QByteArray(64, 'z');
     QTest::newRow("bytes cut after 32")
-        << longChunk << u"分块传输的块大小无效（“"_s + QString(32, u'z') + u"…”）"_s;
+        << longLength << u"服务器给出的页面长度无效（“"_s + QString(32, u'z') + u"…”）"_s;
+
+    HttpFailure reset = failure(HttpFailureKind::BodyCutShort);
+    reset.received = 60;
+    QTest::newRow("a body without a length, reset")
+        << reset << u"页面没传完，连接就被重置了（只收到 60 字节）"_s;
+    HttpFailure chunks = failure(HttpFailureKind::BrokenChunks);
+    chunks.libraryMessage = u"Malformed encoding found in chunked-encoding"_s;
+    QTest::newRow("libcurl's words in parentheses")
+        << chunks
+        << u"分块传输的数据格式有误（curl：Malformed encoding found in chunked-encoding）"_s;
+    HttpFailure tunnel = failure(HttpFailureKind::ProxyRefusedTunnel);
+    tunnel.address = u"127.0.0.1:3128"_s;
+    tunnel.proxyStatus = 403;
+    QTest::newRow("a proxy that refuses the tunnel")
+        << tunnel << u"代理服务器拒绝转发到网站的连接（代理回答 403）（127.0.0.1:3128）"_s;
+    HttpFailure unreachable = failure(HttpFailureKind::ProxyUnreachable);
+    unreachable.address = u"127.0.0.1:3128"_s;
+    QTest::newRow("a proxy that cannot be reached")
+        << unreachable << u"无法连接代理服务器（127.0.0.1:3128）"_s;
 
     HttpFailure redirect = failure(HttpFailureKind::RefusedRedirect);
     redirect.address = u"data:"_s + QString(300, u'x');

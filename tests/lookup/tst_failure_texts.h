@@ -7,16 +7,16 @@
 #include <QObject>
 
 /// The lookup's words for every way a request can fail: each kind the
-/// client reports, and each error of Qt's that it maps to one, has a
-/// sentence of its own in Chinese.
+/// client reports, and each error of libcurl's and of OpenSSL's certificate
+/// check that it maps to one, has a sentence of its own in Chinese.
 class TestFailureTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void everyKindIsToldInChinese_data();
     void everyKindIsToldInChinese();
-    void everyErrorOfQtIsToldInChinese_data();
-    void everyErrorOfQtIsToldInChinese();
+    void everyErrorOfTheLibrariesIsToldInChinese_data();
+    void everyErrorOfTheLibrariesIsToldInChinese();
     void sentencesGiveTheirDetail_data();
     void sentencesGiveTheirDetail();
 };

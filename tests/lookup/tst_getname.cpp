@@ -46,6 +46,9 @@ void TestGetname::asksForTheCodesPageAlone_data() {
     QTest::newRow("percent sign escaped") << u"%41"_s << u"http://pages.test:8080/file/%2541"_s;
     QTest::newRow("non-ASCII as UTF-8") << u"中"_s << u"http://pages.test:8080/file/%E4%B8%AD"_s;
     QTest::newRow("empty code") << QString() << u"http://pages.test:8080/file/"_s;
+    QTest::newRow("a dot is no dot segment") << u"."_s << u"http://pages.test:8080/file/%2E"_s;
+    QTest::newRow("two dots are no step up") << u".."_s << u"http://pages.test:8080/file/%2E%2E"_s;
+    QTest::newRow("three dots are a name") << u"..."_s << u"http://pages.test:8080/file/..."_s;
 }
 
 void TestGetname::asksForTheCodesPageAlone() {

@@ -217,6 +217,22 @@ void TestLookupOverHttp::getnameReportsEachFailureOnce() {
     QCOMPARE(result, LookupResult::failure(messages.texts.first()));
 }
 
+// A line edited to ".." after Filter asks for that name, never for the
+// folder above: a server answering there with its root listing would have
+// given the line a page without a name.
+void TestLookupOverHttp::anEditedDotLineStaysOneSegment() {
+    m_server->serve("/", FixtureReply::page("<p>index</p>"));
+    m_server->serve("/file", FixtureReply::page("<p>index</p>"));
+    m_server->serve("/file/%2E%2E", FixtureReply::status(404));
+    RecordingMessages messages;
+    const lookup::ServiceSettings settings{.pageRoot = m_server->root(), .pageTimeout = patient};
+
+    QCOMPARE(lookup::getname(u".."_s, settings, {.http = m_http, .messages = messages}),
+             LookupResult::failure(u"Http错误代码:404"_s));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().target, "/file/%2E%2E"_ba);
+}
+
 void TestLookupOverHttp::cancelEndsTheLookupWithoutAMessage() {
     m_server->serve("/file/slow", FixtureReply::silent());
     connect(m_server.get(), &fixtures::HttpFixtureServer::requestReceived, this,

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "http_fixture_test.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 
 #include <QObject>
 
@@ -23,8 +23,9 @@ private Q_SLOTS:
     void getnameReadsEachKindOfPage();
     void getnameReportsEachFailureOnce_data();
     void getnameReportsEachFailureOnce();
+    void anEditedDotLineStaysOneSegment();
     void cancelEndsTheLookupWithoutAMessage();
 
 private:
-    platform::QtHttpClient m_http;
+    platform::CurlHttpClient m_http;
 };

@@ -25,6 +25,7 @@ bool matches(const QString &shown, const QString &expected) {
 QList<Server> servers() {
     constexpr qint64 mebibyte = 1024 * 1024;
     const QByteArray longPage = namePage + QByteArray(4000, ' ');
+    const QString brokenChunks = u"错误原因:分块传输的数据格式有误（curl：*"_s;
     const QString cutShort = u"错误原因:页面没传完，连接就被关闭或重置了（应有 "_s +
                              QString::number(longPage.size()) + u" 字节，只收到 60 字节）"_s;
     QList<Server> list = {
@@ -52,12 +53,10 @@ QList<Server> servers() {
         // A redirect with no Location is a status like any other but 200,
         // and the name is never read from a page that is not a 200.
         {"redirect without Location", FixtureReply::status(302, namePage), u"Http错误代码:302"_s},
-        {"invalid chunk size", FixtureReply::invalidChunkSize(),
-         u"错误原因:分块传输的块大小无效（“zz”）"_s},
-        {"negative chunk size", FixtureReply::negativeChunkSize(),
-         u"错误原因:分块传输的块大小为负数（“-5”）"_s},
-        {"overflowing chunk size", FixtureReply::oversizedChunkSize(),
-         u"错误原因:分块传输的块大小超出范围（“10000000000000000000”）"_s},
+        // libcurl tells every broken chunk by one error, in its words.
+        {"invalid chunk size", FixtureReply::invalidChunkSize(), brokenChunks},
+        {"negative chunk size", FixtureReply::negativeChunkSize(), brokenChunks},
+        {"overflowing chunk size", FixtureReply::oversizedChunkSize(), brokenChunks},
         {"chunked body without its end", FixtureReply::unfinishedChunks(namePage),
          u"错误原因:分块传输的页面没有最后一块，连接就被关闭了"_s},
         {"two conflicting Content-Length", FixtureReply::conflictingLengths(namePage),
@@ -65,9 +64,21 @@ QList<Server> servers() {
              QString::number(namePage.size() + 7) + u"”）"_s},
         {"garbage status line", FixtureReply::garbageStatusLine(),
          u"错误原因:服务器的回答不是 HTTP（开头是“SPDY/”）"_s},
-        // A very long header line and many short ones are valid answers.
-        {"header line of 1 MiB", FixtureReply::longHeaderLine(namePage, mebibyte), {}},
+        // Many short header lines are a valid answer; a line of 1 MiB is past
+        // libcurl's bound of 100 KiB a line.
+        {"header line of 1 MiB", FixtureReply::longHeaderLine(namePage, mebibyte),
+         u"错误原因:服务器回答的头部过大（一行超过 100 KiB，或共超过 300 KiB），已放弃读取"_s},
         {"10000 header lines", FixtureReply::manyHeaderLines(namePage, 10000), {}},
+        {"Content-Length with a space before its colon",
+         FixtureReply::raw("HTTP/1.1 200 OK\r\nContent-Length : 20\r\n\r\n" + namePage),
+         {}},
+        {"reset mid-body without a length", FixtureReply::resetUnframed(longPage, 60),
+         u"错误原因:页面没传完，连接就被重置了（只收到 60 字节）"_s},
+        {"404 in a coding not asked for",
+         FixtureReply::status(404, namePage).withHeader("Content-Encoding", "br"),
+         u"Http错误代码:404"_s},
+        {"Location holding NUL", FixtureReply::redirect(QByteArray("/file/a\0b", 9)),
+         u"错误原因:服务器回答的头部格式有误（curl：*"_s},
     };
     for (const int status : {204, 301, 404, 500, 503})
         list.append({QByteArray::number(status) + " holding a name",

@@ -68,7 +68,7 @@ void TestHostileAdd::eachFetchWithoutAPageIsAFailure() {
     AddOverHttp add({u"aB3x9"_s, u"aaaaaaa2"_s});
     QString brokenRoot = m_server->root();
     fixtures::HttpFixtureServer tlsServer;
-    const fixtures::TrustedAuthority authority(true);
+    m_http.trustForTests(fixtures::HttpFixtureServer::authorityFile());
     if (where == u"refused") {
         brokenRoot = u"http://127.0.0.1:"_s + QString::number(m_server->refusedPort());
     } else if (where == u"tls") {

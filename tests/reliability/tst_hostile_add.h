@@ -5,7 +5,7 @@
 #pragma once
 
 #include "http_fixture_test.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 
 #include <QObject>
 
@@ -23,5 +23,5 @@ private Q_SLOTS:
     void stopEndsATrickledLookupAndHandsNothingOver();
 
 private:
-    platform::QtHttpClient m_http;
+    platform::CurlHttpClient m_http;
 };

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "http_fixture_test.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 
 #include <QObject>
 
@@ -24,5 +24,5 @@ private Q_SLOTS:
     void oversizedBodiesStayBoundedInMemory();
 
 private:
-    platform::QtHttpClient m_http;
+    platform::CurlHttpClient m_http;
 };

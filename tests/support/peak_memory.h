@@ -18,17 +18,28 @@ inline bool reset() {
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
-/// The peak resident size in bytes since the start or the last reset; -1 when
-/// it cannot be read.
-inline qint64 bytes() {
+/// A size the kernel gives in /proc/self/status ("VmHWM:", "VmRSS:"), in
+/// bytes; -1 when it cannot be read.
+inline qint64 statusBytes(QByteArrayView field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return -1;
+}
+
+/// The peak resident size in bytes since the start or the last reset; -1 when
+/// it cannot be read.
+inline qint64 bytes() {
+    return statusBytes("VmHWM:");
+}
+
+/// The present resident size in bytes; -1 when it cannot be read.
+inline qint64 residentBytes() {
+    return statusBytes("VmRSS:");
 }
 
 } // namespace peak_memory

@@ -121,15 +121,17 @@ void TestWholeFlow::mixedBatchReachesTheAgentWhole() {
                          u";资料.rar|"_s + linkOf(u"aaaaaaa7"_s) + u";ab.txt|"_s +
                          linkOf(u"bbbbbbb1"_s) + u';'});
     const QString cutShort = u"错误原因:压缩的页面不完整：数据在压缩流结束之前就断了"_s;
+    const QString brokenChunks =
+        u"错误原因:分块传输的数据格式有误"
+        u"（curl：Illegal or missing hexadecimal sequence in chunked-encoding）"_s;
     QCOMPARE(window.messages.shown,
-             QStringList({u"提示|Http错误代码:404"_s,
-                          u"提示|错误原因:分块传输的块大小无效（“zz”）"_s, u"提示|"_s + cutShort}));
+             QStringList(
+                 {u"提示|Http错误代码:404"_s, u"提示|"_s + brokenChunks, u"提示|"_s + cutShort}));
     const auto line = [&](const QString &reason, const QString &code) -> QString {
         return reason + u"："_s + root + u"/file/"_s + code + u"\r\n"_s;
     };
     QCOMPARE(window.wiring.view().failureText(),
-             line(u"Http错误代码:404"_s, u"aaaaaaa2"_s) +
-                 line(u"错误原因:分块传输的块大小无效（“zz”）"_s, u"aaaaaaa3"_s) +
+             line(u"Http错误代码:404"_s, u"aaaaaaa2"_s) + line(brokenChunks, u"aaaaaaa3"_s) +
                  line(u"分享已到期"_s, u"aaaaaaa6"_s) + line(cutShort, u"aaaaaaa8"_s) +
                  line(u"页面为空"_s, u"aaaaaaa9"_s));
     QCOMPARE(window.form.label2()->text(), u"成功添加下载：5个  错误：5个"_s);

@@ -17,6 +17,7 @@ constexpr qsizetype ownPiece = 256 * 1024;
 void BodyPieces::append(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return;
+    m_size += bytes.size();
     if (bytes.size() >= ownPiece) {
         m_pieces.append(bytes.toByteArray());
         return;
@@ -29,13 +30,24 @@ void BodyPieces::append(QByteArrayView bytes) {
 }
 
 QByteArray BodyPieces::take() {
-    QByteArray body = m_pieces.size() == 1 ? m_pieces.first() : m_pieces.join();
+    if (m_pieces.size() == 1) {
+        QByteArray body = std::move(m_pieces.first());
+        clear();
+        return body;
+    }
+    QByteArray body;
+    body.reserve(qsizetype(m_size));
+    for (QByteArray &piece : m_pieces) {
+        body.append(piece);
+        piece = QByteArray();
+    }
     clear();
     return body;
 }
 
 void BodyPieces::clear() {
     m_pieces.clear();
+    m_size = 0;
 }
 
 } // namespace platform

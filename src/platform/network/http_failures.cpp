@@ -4,9 +4,93 @@
 
 #include "platform/network/http_failures.h"
 
-#include <QSslCertificate>
+#include <cerrno>
+#include <openssl/x509_vfy.h>
 
 namespace platform {
+
+namespace {
+
+// libcurl's bound on a whole head (MAX_HTTP_RESP_HEADER_SIZE, not in its
+// public headers); past it the transfer fails with CURLE_RECV_ERROR.
+constexpr qint64 maxHeadBytes = 300 * 1024;
+
+HttpFailure withMessage(HttpFailure failure, const TransferEnd &end) {
+    failure.libraryMessage = end.message;
+    return failure;
+}
+
+HttpFailureKind connectFailureKind(long osErrno) {
+    switch (osErrno) {
+    case ECONNREFUSED:
+        return HttpFailureKind::ConnectionRefused;
+    case EACCES:
+    case EPERM:
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+    case EADDRINUSE:
+    case EADDRNOTAVAIL:
+    case EAFNOSUPPORT:
+        return HttpFailureKind::NoSocket;
+    default:
+        return HttpFailureKind::NetworkFailed;
+    }
+}
+
+// The connection ended before the answer was whole: where in the answer
+// tells which failure it is.
+HttpFailure cutShort(const TransferEnd &end) {
+    if (!end.headComplete) {
+        HttpFailure cut = httpFailure(HttpFailureKind::HeadCutShort);
+        cut.received = end.headBytes;
+        return cut;
+    }
+    if (end.chunked)
+        return httpFailure(HttpFailureKind::UnfinishedChunks);
+    HttpFailure cut = httpFailure(HttpFailureKind::BodyCutShort);
+    cut.expected = end.contentLength.value_or(0);
+    cut.received = end.received;
+    return cut;
+}
+
+// CURLE_RECV_ERROR stands for several failures; what came before it tells them apart.
+HttpFailure receiveFailure(const TransferEnd &end, const Route &route) {
+    if (end.connectStatus != 0 && end.connectStatus / 100 != 2) {
+        HttpFailure refused = failureFor(HttpFailureKind::ProxyRefusedTunnel, route.proxy);
+        refused.proxyStatus = int(end.connectStatus);
+        return refused;
+    }
+    if (!end.headComplete && end.headBytes > maxHeadBytes)
+        return httpFailure(HttpFailureKind::HeadTooLarge);
+    if (end.osErrno != 0)
+        return cutShort(end);
+    if (end.headComplete && end.chunked)
+        return withMessage(httpFailure(HttpFailureKind::BrokenChunks), end);
+    return withMessage(failureFor(HttpFailureKind::SocketFailed, route.server), end);
+}
+
+HttpFailure certificateFailure(const TransferEnd &end, const Route &route) {
+    HttpFailure failure = failureFor(HttpFailureKind::TlsCertificate, route.server);
+    failure.tlsIssues = end.tlsIssues;
+    // libcurl holds X509_V_ERR_UNSPECIFIED until OpenSSL's verdict is in.
+    if (failure.tlsIssues.isEmpty() && end.verifyResult > X509_V_ERR_UNSPECIFIED)
+        failure.tlsIssues.append({tlsProblemOf(end.verifyResult), {}});
+    // A chain that checked out and was still refused: libcurl's own check of
+    // the host name against the certificate's names, made first, failed.
+    if (failure.tlsIssues.isEmpty())
+        failure.tlsIssues.append({TlsProblem::HostNameMismatch, {}});
+    return failure;
+}
+
+HttpFailure tlsFailure(const TransferEnd &end, const Route &route, TlsProblem problem) {
+    HttpFailure failure = failureFor(HttpFailureKind::TlsCertificate, route.server);
+    failure.tlsIssues = end.tlsIssues.isEmpty() ? QList<TlsIssue>{{problem, {}}} : end.tlsIssues;
+    return failure;
+}
+
+} // namespace
 
 HttpFailure failureOver(HttpFailureKind kind, QByteArrayView sent) {
     HttpFailure failure = httpFailure(kind);
@@ -27,141 +111,129 @@ HttpFailure failureFor(HttpFailureKind kind, const QString &address) {
     return failure;
 }
 
-// A refused handshake is the certificate's fault when the TLS library found a
-// problem with it.
-HttpFailure socketFailure(QAbstractSocket::SocketError error, const QString &host,
-                          const QString &server, const QList<QSslError> &certificateErrors) {
-    const HttpFailureKind kind = kindOf(error);
-    if (kind == HttpFailureKind::HostNotFound)
-        return failureFor(kind, host);
-    HttpFailure failure = failureFor(kind, server);
-    if (kind == HttpFailureKind::TlsHandshakeFailed && !certificateErrors.isEmpty()) {
-        failure.kind = HttpFailureKind::TlsCertificate;
-        failure.tlsIssues = tlsIssuesOf(certificateErrors);
+HttpFailure failureOf(const TransferEnd &end, const Route &route) {
+    using Kind = HttpFailureKind;
+    switch (end.code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return failureFor(Kind::ProxyNotFound, route.proxy);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return failureFor(Kind::HostNotFound, route.host);
+    case CURLE_COULDNT_CONNECT:
+        // With a proxy, the proxy is all that a request connects to.
+        if (!route.proxy.isEmpty())
+            return failureFor(Kind::ProxyUnreachable, route.proxy);
+        return failureFor(connectFailureKind(end.osErrno), route.server);
+    case CURLE_INTERFACE_FAILED:
+        return failureFor(Kind::NoSocket, route.server);
+    case CURLE_OPERATION_TIMEDOUT: {
+        HttpFailure failure = failureFor(Kind::TimedOut, route.server);
+        failure.limit = route.timeout;
+        return failure;
     }
-    return failure;
+    case CURLE_SEND_ERROR:
+        return failureFor(Kind::NetworkFailed, route.server);
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return cutShort(end);
+    case CURLE_RECV_ERROR:
+        return receiveFailure(end, route);
+    case CURLE_OUT_OF_MEMORY:
+        // A header line past CURL_MAX_HTTP_HEADER is refused as want of memory.
+        return httpFailure(end.headComplete ? Kind::OutOfMemory : Kind::HeadTooLarge);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The address was checked before: it is the answer that is no HTTP.
+        return withMessage(httpFailure(Kind::NotHttp), end);
+    case CURLE_WEIRD_SERVER_REPLY:
+        return withMessage(httpFailure(Kind::MalformedHead), end);
+    case CURLE_URL_MALFORMAT:
+        return failureFor(Kind::InvalidAddress, route.server);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return certificateFailure(end, route);
+    case CURLE_SSL_CONNECT_ERROR:
+        if (!end.tlsIssues.isEmpty())
+            return certificateFailure(end, route);
+        return failureFor(Kind::TlsHandshakeFailed, route.server);
+    case CURLE_SSL_ISSUER_ERROR:
+        return tlsFailure(end, route, TlsProblem::InvalidIssuer);
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return tlsFailure(end, route, TlsProblem::StatusCheckFailed);
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return tlsFailure(end, route, TlsProblem::Rejected);
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CLIENTCERT:
+        return failureFor(Kind::TlsHandshakeFailed, route.server);
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+        return failureFor(Kind::TlsUnavailable, route.server);
+    case CURLE_PROXY:
+        return withMessage(failureFor(Kind::ProxyFailed, route.proxy), end);
+    default:
+        return withMessage(failureFor(Kind::SocketFailed, route.server), end);
+    }
 }
 
-HttpFailureKind kindOf(QAbstractSocket::SocketError error) {
-    using Socket = QAbstractSocket;
-    switch (error) {
-    case Socket::ConnectionRefusedError:
-        return HttpFailureKind::ConnectionRefused;
-    case Socket::RemoteHostClosedError:
-        // Before the answer's head was whole; the answer reader tells the rest.
-        return HttpFailureKind::HeadCutShort;
-    case Socket::HostNotFoundError:
-        return HttpFailureKind::HostNotFound;
-    case Socket::SocketTimeoutError:
-        return HttpFailureKind::TimedOut;
-    case Socket::NetworkError:
-        return HttpFailureKind::NetworkFailed;
-    case Socket::SocketAccessError:
-    case Socket::SocketResourceError:
-    case Socket::AddressInUseError:
-    case Socket::SocketAddressNotAvailableError:
-        return HttpFailureKind::NoSocket;
-    case Socket::ProxyAuthenticationRequiredError:
-    case Socket::ProxyConnectionRefusedError:
-    case Socket::ProxyConnectionClosedError:
-    case Socket::ProxyConnectionTimeoutError:
-    case Socket::ProxyNotFoundError:
-    case Socket::ProxyProtocolError:
-        return HttpFailureKind::ProxyFailed;
-    case Socket::SslHandshakeFailedError:
-        return HttpFailureKind::TlsHandshakeFailed;
-    case Socket::SslInternalError:
-    case Socket::SslInvalidUserDataError:
-        return HttpFailureKind::TlsUnavailable;
-    case Socket::DatagramTooLargeError:
-    case Socket::UnsupportedSocketOperationError:
-    case Socket::UnfinishedSocketOperationError:
-    case Socket::OperationError:
-    case Socket::TemporaryError:
-    case Socket::UnknownSocketError:
-        break;
-    }
-    return HttpFailureKind::SocketFailed;
-}
-
-TlsProblem tlsProblemOf(QSslError::SslError error) {
-    switch (error) {
-    case QSslError::CertificateExpired:
+TlsProblem tlsProblemOf(long x509Error) {
+    switch (x509Error) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
         return TlsProblem::Expired;
-    case QSslError::CertificateNotYetValid:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
         return TlsProblem::NotYetValid;
-    case QSslError::SelfSignedCertificate:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
         return TlsProblem::SelfSigned;
-    case QSslError::SelfSignedCertificateInChain:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
         return TlsProblem::SelfSignedInChain;
-    case QSslError::UnableToGetIssuerCertificate:
-    case QSslError::UnableToGetLocalIssuerCertificate:
-    case QSslError::UnableToVerifyFirstCertificate:
-    case QSslError::CertificateUntrusted:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
         return TlsProblem::UntrustedIssuer;
-    case QSslError::InvalidCaCertificate:
+    case X509_V_ERR_INVALID_CA:
+    case X509_V_ERR_INVALID_NON_CA:
         return TlsProblem::InvalidIssuer;
-    case QSslError::HostNameMismatch:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
         return TlsProblem::HostNameMismatch;
-    case QSslError::CertificateRevoked:
+    case X509_V_ERR_CERT_REVOKED:
         return TlsProblem::Revoked;
-    case QSslError::CertificateBlacklisted:
-        return TlsProblem::Blocked;
-    case QSslError::UnableToDecryptCertificateSignature:
-    case QSslError::UnableToDecodeIssuerPublicKey:
-    case QSslError::CertificateSignatureFailed:
+    case X509_V_ERR_UNABLE_TO_DECRYPT_CERT_SIGNATURE:
+    case X509_V_ERR_UNABLE_TO_DECODE_ISSUER_PUBLIC_KEY:
+    case X509_V_ERR_CERT_SIGNATURE_FAILURE:
         return TlsProblem::BadSignature;
-    case QSslError::InvalidNotBeforeField:
-    case QSslError::InvalidNotAfterField:
+    case X509_V_ERR_ERROR_IN_CERT_NOT_BEFORE_FIELD:
+    case X509_V_ERR_ERROR_IN_CERT_NOT_AFTER_FIELD:
         return TlsProblem::InvalidValidityDates;
-    case QSslError::PathLengthExceeded:
-    case QSslError::SubjectIssuerMismatch:
-    case QSslError::AuthorityIssuerSerialNumberMismatch:
+    case X509_V_ERR_CERT_CHAIN_TOO_LONG:
+    case X509_V_ERR_PATH_LENGTH_EXCEEDED:
+    case X509_V_ERR_SUBJECT_ISSUER_MISMATCH:
+    case X509_V_ERR_AKID_SKID_MISMATCH:
+    case X509_V_ERR_AKID_ISSUER_SERIAL_MISMATCH:
         return TlsProblem::InvalidChain;
-    case QSslError::InvalidPurpose:
+    case X509_V_ERR_INVALID_PURPOSE:
         return TlsProblem::WrongPurpose;
-    case QSslError::CertificateRejected:
+    case X509_V_ERR_CERT_REJECTED:
         return TlsProblem::Rejected;
-    case QSslError::NoPeerCertificate:
-        return TlsProblem::NoCertificate;
-    case QSslError::CertificateStatusUnknown:
-    case QSslError::OcspNoResponseFound:
-    case QSslError::OcspResponseCertIdUnknown:
-    case QSslError::OcspStatusUnknown:
+    case X509_V_ERR_EE_KEY_TOO_SMALL:
+    case X509_V_ERR_CA_KEY_TOO_SMALL:
+    case X509_V_ERR_CA_MD_TOO_WEAK:
+        return TlsProblem::TooWeak;
+    case X509_V_ERR_UNABLE_TO_GET_CRL:
+    case X509_V_ERR_OCSP_CERT_UNKNOWN:
         return TlsProblem::StatusUnknown;
-    case QSslError::OcspMalformedRequest:
-    case QSslError::OcspMalformedResponse:
-    case QSslError::OcspInternalError:
-    case QSslError::OcspTryLater:
-    case QSslError::OcspSigRequred:
-    case QSslError::OcspUnauthorized:
-    case QSslError::OcspResponseCannotBeTrusted:
-    case QSslError::OcspResponseExpired:
+    case X509_V_ERR_CRL_HAS_EXPIRED:
+    case X509_V_ERR_CRL_NOT_YET_VALID:
+    case X509_V_ERR_CRL_SIGNATURE_FAILURE:
+    case X509_V_ERR_UNABLE_TO_DECRYPT_CRL_SIGNATURE:
+    case X509_V_ERR_OCSP_VERIFY_NEEDED:
+    case X509_V_ERR_OCSP_VERIFY_FAILED:
         return TlsProblem::StatusCheckFailed;
-    case QSslError::NoSslSupport:
-        return TlsProblem::NoTlsSupport;
-    case QSslError::NoError:
-    case QSslError::UnspecifiedError:
-        break;
+    default:
+        return TlsProblem::Unspecified;
     }
-    return TlsProblem::Unspecified;
-}
-
-QList<TlsIssue> tlsIssuesOf(const QList<QSslError> &errors) {
-    QList<TlsIssue> issues;
-    for (const QSslError &error : errors) {
-        TlsIssue issue{tlsProblemOf(error.error()), {}};
-        if (issue.problem == TlsProblem::Expired)
-            issue.date = error.certificate().expiryDate();
-        else if (issue.problem == TlsProblem::NotYetValid)
-            issue.date = error.certificate().effectiveDate();
-        const bool known = std::any_of(issues.begin(), issues.end(), [&](const TlsIssue &seen) {
-            return seen.problem == issue.problem;
-        });
-        if (!known)
-            issues.append(issue);
-    }
-    return issues;
 }
 
 } // namespace platform

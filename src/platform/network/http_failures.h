@@ -6,11 +6,12 @@
 
 #include "platform/http_client.h"
 
-#include <QAbstractSocket>
 #include <QByteArrayView>
 #include <QList>
-#include <QSslError>
 #include <QString>
+
+#include <curl/curl.h>
+#include <optional>
 
 namespace platform {
 
@@ -31,19 +32,49 @@ HttpFailure failureAt(HttpFailureKind kind, qint64 limit);
 /// it may come from the server.
 HttpFailure failureFor(HttpFailureKind kind, const QString &address);
 
-/// The failure that a socket's `error` is: with the `server` ("host:port"),
-/// or the `host` alone when the name has no address; a handshake refused for
-/// `certificateErrors` names their problems.
-HttpFailure socketFailure(QAbstractSocket::SocketError error, const QString &host,
-                          const QString &server, const QList<QSslError> &certificateErrors);
+/// How a transfer of libcurl ended, with what had come of the answer by then:
+/// together they tell what went wrong where libcurl's code alone does not
+/// (CURLE_RECV_ERROR is a reset, broken chunks, a head too large or a tunnel
+/// refused).
+struct TransferEnd {
+    CURLcode code = CURLE_OK;
+    /// curl's own words for it.
+    QString message;
+    /// errno of the socket call that failed (CURLINFO_OS_ERRNO).
+    long osErrno = 0;
+    /// OpenSSL's verdict on the server's chain (CURLINFO_SSL_VERIFYRESULT).
+    long verifyResult = 0;
+    /// The proxy's answer to CONNECT (CURLINFO_HTTP_CONNECTCODE); 0 for none.
+    long connectStatus = 0;
+    /// The problems the TLS library found with the certificates, as they were
+    /// checked, with their dates.
+    QList<TlsIssue> tlsIssues;
+    /// Bytes of the head read (CURLINFO_HEADER_SIZE).
+    qint64 headBytes = 0;
+    /// Whether the final head had come whole, and what it announced.
+    bool headComplete = false;
+    bool chunked = false;
+    std::optional<qint64> contentLength;
+    /// Body bytes received, as they came on the wire (before decoding).
+    qint64 received = 0;
+};
 
-/// The kind of failure that a socket's error is.
-HttpFailureKind kindOf(QAbstractSocket::SocketError error);
+/// Where a request went, as its failures name it.
+struct Route {
+    /// The server as "host:port".
+    QString server;
+    /// The server's host alone.
+    QString host;
+    /// The proxy as "host:port"; empty for a direct connection.
+    QString proxy;
+    /// The request's time-out, in milliseconds.
+    qint64 timeout = 0;
+};
 
-/// The problem that an error of the TLS library names.
-TlsProblem tlsProblemOf(QSslError::SslError error);
+/// The failure that a transfer which ended as `end` is, on `route`.
+HttpFailure failureOf(const TransferEnd &end, const Route &route);
 
-/// The issues of a failed handshake's errors, each problem once, in order.
-QList<TlsIssue> tlsIssuesOf(const QList<QSslError> &errors);
+/// The problem that an error of OpenSSL's certificate check (X509_V_ERR_...) names.
+TlsProblem tlsProblemOf(long x509Error);
 
 } // namespace platform

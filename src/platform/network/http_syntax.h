@@ -4,8 +4,7 @@
 
 #pragma once
 
-// The small pieces of HTTP/1.1 syntax that the head and the body's framing
-// both read.
+// The small pieces of HTTP/1.1 syntax that the checks of an answer's head read.
 
 #include <QByteArrayView>
 
@@ -27,10 +26,6 @@ inline QByteArrayView trimmed(QByteArrayView text) {
 
 inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-inline bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 inline bool allOf(QByteArrayView text, bool (*test)(char)) {

@@ -26,6 +26,8 @@ inline QString detailOf(const platform::HttpFailure &failure) {
         fields.append(u"received=" + QString::number(failure.received));
     if (!failure.libraryMessage.isEmpty())
         fields.append(u"library=" + failure.libraryMessage);
+    if (failure.proxyStatus != 0)
+        fields.append(u"proxy=" + QString::number(failure.proxyStatus));
     const QMetaEnum problems = QMetaEnum::fromType<platform::TlsProblem>();
     for (const platform::TlsIssue &issue : failure.tlsIssues) {
         QString field = u"tls=" + QString::fromLatin1(problems.valueToKey(int(issue.problem)));

@@ -5,35 +5,49 @@
 #pragma once
 
 #include "http_fixture_test.h"
-#include "platform/network/qt_http_client.h"
+#include "platform/network/curl_http_client.h"
 
 #include <QObject>
 
-#include <memory>
-
-/// The Qt client against the fixture server on 127.0.0.1.
-class TestQtHttpClient : public HttpFixtureTest {
+/// The libcurl client against the fixture server and proxy on loopback.
+class TestCurlHttpClient : public HttpFixtureTest {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
+
     void sendsTheRequestAsDescribed_data();
     void sendsTheRequestAsDescribed();
     void givesBackTheWholeAnswer_data();
     void givesBackTheWholeAnswer();
+    void readsWholeAnswers_data();
+    void readsWholeAnswers();
+    void brokenAnswersFailWithTheirOwnKind_data();
+    void brokenAnswersFailWithTheirOwnKind();
+    void failuresKeepWhatBrokeTheAnswer_data();
+    void failuresKeepWhatBrokeTheAnswer();
     void failsWithAKindAndItsDetail_data();
     void failsWithAKindAndItsDetail();
     void failsOverTlsWithTheCertificatesProblems_data();
     void failsOverTlsWithTheCertificatesProblems();
     void readsAPageOverTls();
+    void checksTheNamesOfTheCertificate_data();
+    void checksTheNamesOfTheCertificate();
+    void triesIpv4WhenIpv6DoesNotAnswer();
+    void goesThroughTheProxyTheEnvironmentNames_data();
+    void goesThroughTheProxyTheEnvironmentNames();
     void aTrickleOutlastsTheTimeOut();
     void followsARedirect();
     void followsTenRedirectsAtMost();
+    void asksForTheTargetAsItIs_data();
+    void asksForTheTargetAsItIs();
     void abortEndsTheRequestInFlight();
+    void abortEndsTheLookupOfAName();
     void abortWhileIdleChangesNothing();
     void refusesASecondRequestWhileOneIsInFlight();
     void keepsNoCookie();
     void reusesNoConnection();
 
 private:
-    platform::QtHttpClient m_client;
+    platform::CurlHttpClient m_client;
 };

@@ -1,0 +1,240 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What one request of the HTTP client costs at the edges: the peak resident
+// memory of a 64 MiB page (with a length, gzip-coded, or ended by the close)
+// above the idle client, and the processor time on the client's thread of a
+// head of 1.4 MB sent in packets of 99 bytes. Each case runs in a process of
+// its own, started anew for each of its runs, so that no case inherits
+// another's heap; the medians are printed.
+//   pindrel_client_bench [runs]          every case, 5 runs unless told
+//   pindrel_client_bench CASE            one run of one case
+
+#include "peak_memory.h"
+#include "platform/network/curl_http_client.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaEnum>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 mebibyte = 1024 * 1024;
+constexpr qint64 pageSize = 64 * mebibyte;
+constexpr qsizetype headSize = 1'400'000;
+constexpr qsizetype packetSize = 99;
+
+const QStringList cases = {u"identity"_s, u"gzip"_s, u"unframed"_s, u"head"_s};
+
+// Text that compresses about as well as a page does.
+QByteArray pageLikeText(qint64 size) {
+    QRandomGenerator random(7);
+    QByteArray text;
+    text.reserve(size);
+    while (text.size() < size)
+        text += "<p>" + QByteArray::number(random.generate()) + "</p>";
+    text.truncate(size);
+    return text;
+}
+
+QByteArray gzip(const QByteArray &data) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A head of short fields, as a server that trickles one might send.
+QByteArray longHead() {
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; head.size() < headSize; ++i)
+        head += "X-Filler-" + QByteArray::number(i) + ": h\r\n";
+    return head + "Content-Length: 2\r\n\r\nhi";
+}
+
+// What the server sends for a case, made before the client is measured.
+QByteArray answerFor(const QString &name) {
+    if (name == u"head")
+        return longHead();
+    const QByteArray page = pageLikeText(pageSize);
+    if (name == u"gzip") {
+        const QByteArray body = gzip(page);
+        return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+    if (name == u"unframed")
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + page;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" +
+           page;
+}
+
+/// A server on 127.0.0.1 in a thread of its own that answers one connection
+/// with the bytes given, all at once or in packets of `packet` bytes.
+class OneAnswerServer {
+public:
+    OneAnswerServer(const QByteArray &answer, qsizetype packet)
+        : m_answer(answer)
+        , m_packet(packet) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length);
+        ::listen(m_listener, 4);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~OneAnswerServer() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listener);
+    }
+    OneAnswerServer(const OneAnswerServer &) = delete;
+    OneAnswerServer &operator=(const OneAnswerServer &) = delete;
+
+    QString url() const { return u"http://127.0.0.1:"_s + QString::number(m_port) + u"/page"_s; }
+
+private:
+    void serve() {
+        pollfd listener{.fd = m_listener, .events = POLLIN, .revents = 0};
+        while (!m_stop && ::poll(&listener, 1, 100) <= 0) {
+        }
+        if (m_stop)
+            return;
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int on = 1;
+        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        char request[65536];
+        ::recv(connection, request, sizeof request, 0);
+        // A packet a millisecond, as over a slow link: each reaches the client
+        // on its own, however long the client takes over the one before.
+        const timespec pause{.tv_sec = 0, .tv_nsec = 1'000'000};
+        for (qsizetype at = 0; at < m_answer.size() && !m_stop;) {
+            const qsizetype size = std::min(m_packet, m_answer.size() - at);
+            const ssize_t sent =
+                ::send(connection, m_answer.data() + at, size_t(size), MSG_NOSIGNAL);
+            if (sent <= 0)
+                break;
+            at += sent;
+            if (m_packet < m_answer.size())
+                nanosleep(&pause, nullptr);
+        }
+        ::shutdown(connection, SHUT_WR);
+        char drain[4096];
+        while (::recv(connection, drain, sizeof drain, 0) > 0) {
+        }
+        ::close(connection);
+    }
+
+    QByteArray m_answer;
+    qsizetype m_packet;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+double threadCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+QString outcomeOf(const platform::HttpOutcome &outcome) {
+    if (const auto *response = std::get_if<platform::HttpResponse>(&outcome))
+        return u"status %1, %2 bytes"_s.arg(response->status).arg(response->body.size());
+    return u"failure "_s +
+           QString::fromLatin1(QMetaEnum::fromType<platform::HttpFailureKind>().valueToKey(
+               int(std::get<platform::HttpFailure>(outcome).kind)));
+}
+
+// One run: prints "name figure outcome" on one line.
+int runOne(const QString &name) {
+    const bool head = name == u"head";
+    const OneAnswerServer server(answerFor(name), head ? packetSize : 1024 * 1024);
+    platform::CurlHttpClient client;
+    platform::HttpRequest request;
+    request.url = server.url();
+    request.timeout = std::chrono::milliseconds(50'000);
+    const qint64 idle = peak_memory::residentBytes();
+    peak_memory::reset();
+    const double cpuBefore = threadCpuMs();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const platform::HttpOutcome outcome = client.send(request);
+    const double wallMs = double(elapsed.nsecsElapsed()) / 1e6;
+    const double cpuMs = threadCpuMs() - cpuBefore;
+    const double peakMiB = double(peak_memory::bytes() - idle) / double(mebibyte);
+    std::printf("%s %.1f %.1f %.1f %s\n", qPrintable(name), head ? cpuMs : peakMiB, wallMs,
+                double(idle) / double(mebibyte), qPrintable(outcomeOf(outcome)));
+    return 0;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+int runAll(int runs) {
+    std::printf("case: median over %d runs (all runs)\n", runs);
+    for (const QString &name : cases) {
+        QList<double> figures;
+        QString last;
+        for (int run = 0; run < runs; ++run) {
+            QProcess one;
+            one.start(QCoreApplication::applicationFilePath(), {name});
+            one.waitForFinished(-1);
+            last = QString::fromUtf8(one.readAllStandardOutput()).trimmed();
+            figures.append(last.section(u' ', 1, 1).toDouble());
+        }
+        QStringList all;
+        for (const double figure : figures)
+            all.append(QString::number(figure, 'f', 1));
+        const bool head = name == u"head";
+        std::printf("%-9s %8.1f %s (%s); last run: %s\n", qPrintable(name), median(figures),
+                    head ? "ms of processor time on the client's thread"
+                         : "MiB peak above the idle client",
+                    qPrintable(all.join(u", "_s)), qPrintable(last.section(u' ', 4)));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (cases.contains(argument))
+        return runOne(argument);
+    return runAll(argument.isEmpty() ? 5 : std::max(1, argument.toInt()));
+}
