@@ -4,6 +4,9 @@
 
 #pragma once
 
+#include "platform/clipboard.h"
+
+#include <QString>
 #include <QStringView>
 
 /// Every text of the window that the user sees or hears, in one place.
@@ -23,5 +26,14 @@ inline constexpr QStringView resultInformation = u"结果信息：";
 inline constexpr QStringView inputName = u"输入文本：粘贴含分享码的文字，筛选后为分享码列表";
 inline constexpr QStringView countName = u"分享码数量";
 inline constexpr QStringView failuresName = u"添加失败的分享码";
+
+/// The box of a Paste that found more on the clipboard than it takes: its
+/// size in bytes where the clipboard's owner told it (-1 otherwise).
+inline QString clipboardTooLarge(qint64 size) {
+    const QString limit = QString::number(platform::maxClipboardBytes / (1024 * 1024)) + u" MiB";
+    const QString held =
+        size >= 0 ? u"有 " + QString::number(size) + u" 字节，超过 " : QStringLiteral("超过 ");
+    return u"剪贴板中的文字" + held + limit + u"，未粘贴；输入框里的文字保持不变。";
+}
 
 } // namespace main_window::texts

@@ -34,19 +34,21 @@ QString plainTextOf(const QMimeData *data) {
 
 } // namespace
 
-std::optional<QString> QtClipboard::text() {
+ClipboardText QtClipboard::text() {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr)
-        return std::nullopt;
+        return ClipboardText::noAnswer();
     // Qt's X11 clipboard waits up to 5 s for each of its requests and turns a
     // file list into text, so another program's clipboard is asked directly.
     // The window's own clipboard stays with Qt: this thread would otherwise
     // wait on itself.
     if (QGuiApplication::platformName() == u"xcb" && !clipboard->ownsClipboard()) {
-        if (const auto owner = XcbClipboardOwner::open(QDeadlineTimer(kReadBound)))
-            return readSelectionText(*owner);
+        if (const auto owner = XcbClipboardOwner::open(QDeadlineTimer(kReadBound))) {
+            auto text = readSelectionText(*owner);
+            return text ? ClipboardText::of(std::move(*text)) : ClipboardText::noAnswer();
+        }
     }
-    return plainTextOf(clipboard->mimeData(QClipboard::Clipboard));
+    return ClipboardText::of(plainTextOf(clipboard->mimeData(QClipboard::Clipboard)));
 }
 
 } // namespace platform

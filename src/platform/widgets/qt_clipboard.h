@@ -12,7 +12,7 @@ namespace platform {
 /// elsewhere (and for the window's own clipboard) through QClipboard.
 class QtClipboard final : public Clipboard {
 public:
-    std::optional<QString> text() override;
+    ClipboardText text() override;
 };
 
 } // namespace platform
