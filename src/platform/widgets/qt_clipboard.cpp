@@ -4,21 +4,25 @@
 
 #include "platform/widgets/qt_clipboard.h"
 
-#include "platform/x11/xcb_clipboard_owner.h"
+#include "platform/x11/xcb_clipboard_reader.h"
 
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+
+using namespace std::chrono_literals;
 
 namespace platform {
 namespace {
 
 // Everything Paste may wait for another program, however many requests the
 // clipboard's owner makes it take.
-constexpr std::chrono::milliseconds kReadBound{4000};
+constexpr std::chrono::milliseconds kReadBound = 4s;
 
 // Only text is text: a file list or a picture gives empty text. (hasText()
 // counts a file list as text.)
@@ -32,7 +36,25 @@ QString plainTextOf(const QMimeData *data) {
     return holdsText ? data->text() : QString();
 }
 
+// Waits for the read in a local event loop: the window paints meanwhile.
+ClipboardText readOverX11(XcbClipboardReader &reader) {
+    std::optional<ClipboardText> result;
+    QEventLoop waiting;
+    reader.read(QDeadlineTimer(kReadBound), maxClipboardBytes, [&](ClipboardText read) {
+        result = std::move(read);
+        waiting.quit();
+    });
+    if (!result)
+        waiting.exec();
+    return std::move(*result);
+}
+
 } // namespace
+
+QtClipboard::QtClipboard(X11Reader reader) {
+    if (reader == X11Reader::Own)
+        m_reader = XcbClipboardReader::ofApplication();
+}
 
 ClipboardText QtClipboard::text() {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -40,14 +62,9 @@ ClipboardText QtClipboard::text() {
         return ClipboardText::noAnswer();
     // Qt's X11 clipboard waits up to 5 s for each of its requests and turns a
     // file list into text, so another program's clipboard is asked directly.
-    // The window's own clipboard stays with Qt: this thread would otherwise
-    // wait on itself.
-    if (QGuiApplication::platformName() == u"xcb" && !clipboard->ownsClipboard()) {
-        if (const auto owner = XcbClipboardOwner::open(QDeadlineTimer(kReadBound))) {
-            auto text = readSelectionText(*owner);
-            return text ? ClipboardText::of(std::move(*text)) : ClipboardText::noAnswer();
-        }
-    }
+    // The window's own copy stays with Qt, which holds it.
+    if (m_reader != nullptr && !clipboard->ownsClipboard())
+        return readOverX11(*m_reader);
     return ClipboardText::of(plainTextOf(clipboard->mimeData(QClipboard::Clipboard)));
 }
 
