@@ -4,9 +4,11 @@
 
 #include "platform/widgets/qt_clipboard.h"
 
+#include "platform/utf8_size.h"
 #include "platform/x11/xcb_clipboard_reader.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -34,6 +36,35 @@ QString plainTextOf(const QMimeData *data) {
         return format.startsWith(u"text/plain");
     });
     return holdsText ? data->text() : QString();
+}
+
+// How long Qt's own read waits for an owner before it hands out no text as
+// if there were none: 5 s for each request on X11, and on Wayland 1 s for
+// each wait for the next bytes, a text being asked as UTF-8 and then as
+// plain text (measured with Qt 6.4: 5.0 s and 2.0 s for a stopped owner).
+// Elsewhere the clipboard is the process's own and answers at once.
+std::chrono::milliseconds qtGiveUpTime() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb")
+        return 5s;
+    if (platform.startsWith(u"wayland"))
+        return 1s;
+    return 0ms;
+}
+
+// Qt's read cannot tell an owner that did not answer from an empty
+// clipboard; an empty text that came only when Qt gave up is no answer.
+ClipboardText readThroughQt(QClipboard &clipboard) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString text = plainTextOf(clipboard.mimeData(QClipboard::Clipboard));
+    const auto giveUp = qtGiveUpTime();
+    if (text.isEmpty() && giveUp > 0ms && elapsed.elapsed() >= giveUp.count() * 9 / 10)
+        return ClipboardText::noAnswer();
+    // Qt has read it all already; the box still takes no more than anywhere else.
+    if (const qint64 size = utf8Size(text); size > maxClipboardBytes)
+        return ClipboardText::tooLarge(size);
+    return ClipboardText::of(std::move(text));
 }
 
 // Waits for the read in a local event loop: the window paints meanwhile.
@@ -65,7 +96,7 @@ ClipboardText QtClipboard::text() {
     // The window's own copy stays with Qt, which holds it.
     if (m_reader != nullptr && !clipboard->ownsClipboard())
         return readOverX11(*m_reader);
-    return ClipboardText::of(plainTextOf(clipboard->mimeData(QClipboard::Clipboard)));
+    return readThroughQt(*clipboard);
 }
 
 } // namespace platform

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void aStoppedOwnerLivesOnAndKeepsTheClipboard();
     void aReadStopsAtItsBound_data();
     void aReadStopsAtItsBound();
+    void qtsPathKeepsTheBoxWhenNoAnswerCame_data();
+    void qtsPathKeepsTheBoxWhenNoAnswerCame();
 };
 
 void TestX11Clipboard::pasteTakesOnlyText_data() {
@@ -285,6 +287,36 @@ void TestX11Clipboard::aReadStopsAtItsBound() {
         QCOMPARE(read->text, QString::fromLatin1(data));
     QTest::qWait(200);
     QVERIFY(owner.isRunning());
+}
+
+void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame_data() {
+    QTest::addColumn<bool>("owned");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("text1");
+
+    QTest::newRow("text") << true << false << kChinese;
+    QTest::newRow("an empty clipboard, at once") << false << false << QString();
+    QTest::newRow("an owner that does not answer") << true << true << kOldText;
+}
+
+// Qt's own read, as on other platforms: what ran into its time-out is no
+// answer, not an empty clipboard.
+void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame() {
+    QFETCH(bool, owned);
+    QFETCH(bool, stopped);
+    QFETCH(QString, text1);
+
+    Window window(QtClipboard::X11Reader::Qt);
+    std::optional<ClipboardOwner> owner;
+    if (owned)
+        owner.emplace(ClipboardOwner::xclip("UTF8_STRING"), kChinese.toUtf8());
+    if (stopped)
+        owner->stop();
+
+    window.paste();
+
+    QCOMPARE(window.form.text1()->toPlainText(), text1);
+    QVERIFY(!window.form.command2()->isEnabled());
 }
 
 int main(int argc, char **argv) {
