@@ -68,7 +68,6 @@ private:
 
     bool collectAtoms();
     void begin();
-    void askForTargets();
     void askForNextText();
     void askFor(std::uint32_t target);
     void readProperty(std::uint32_t offsetWords, std::uint32_t lengthWords);

@@ -70,8 +70,8 @@ void TestX11DisplayChoice::pasteReadsQtsDisplay() {
     ClipboardOwner here(ClipboardOwner::xclip("UTF8_STRING"), ours.toUtf8(), qtDisplay);
     ClipboardOwner there(ClipboardOwner::xclip("UTF8_STRING"), "text of the other display",
                          otherDisplay);
-    QVERIFY(here.holdsClipboard());
-    QVERIFY(there.holdsClipboard());
+    QVERIFY2(here.holdsClipboard(), here.errors().constData());
+    QVERIFY2(there.holdsClipboard(), there.errors().constData());
     InertWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.form));
     const StoppedServer hung(otherHung);
