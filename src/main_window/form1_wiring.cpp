@@ -14,7 +14,8 @@ Form1Wiring::Form1Wiring(Form1 &form, const Form1Seams &seams)
     , m_view(form)
     , m_seams(seams)
     , m_guard(form) {
-    bind(&Form1::pasteClicked, [this] { main_window::paste(m_view, m_seams.clipboard); });
+    bind(&Form1::pasteClicked,
+         [this] { main_window::paste(m_view, m_seams.clipboard, m_seams.messages); });
     bind(&Form1::inputDoubleClicked, [this] { main_window::clear(m_view); });
     bind(&Form1::filterClicked, [this] { main_window::filter(m_view); });
     bind(&Form1::addClicked, [this] { add(); });

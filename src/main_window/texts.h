@@ -4,6 +4,9 @@
 
 #pragma once
 
+#include "platform/clipboard.h"
+
+#include <QString>
 #include <QStringView>
 
 /// Every text of the window that the user sees or hears, in one place.
@@ -37,5 +40,14 @@ inline constexpr QStringView failuresName = u"添加失败的分享码";
 inline constexpr QStringView failuresDescription =
     u"最近一次添加中失败的分享码，每行一个：原因和页面地址";
 inline constexpr QStringView resultDescription = u"最近一次添加的结果";
+
+/// The box of a Paste that found more on the clipboard than it takes: its
+/// size in bytes where the clipboard's owner told it (-1 otherwise).
+inline QString clipboardTooLarge(qint64 size) {
+    const QString limit = QString::number(platform::maxClipboardBytes / (1024 * 1024)) + u" MiB";
+    const QString held =
+        size >= 0 ? u"有 " + QString::number(size) + u" 字节，超过 " : QStringLiteral("超过 ");
+    return u"剪贴板中的文字" + held + limit + u"，未粘贴；输入框里的文字保持不变。";
+}
 
 } // namespace main_window::texts

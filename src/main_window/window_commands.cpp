@@ -5,20 +5,29 @@
 #include "main_window/window_commands.h"
 
 #include "filtering/filter_command.h"
+#include "lookup/texts.h"
 #include "main_window/held_input_view.h"
+#include "main_window/texts.h"
 #include "platform/clipboard.h"
 #include "platform/command_step.h"
 #include "platform/main_view.h"
+#include "platform/message_box.h"
 
 namespace main_window {
 
 using platform::runStep;
 
-void paste(platform::MainView &view, platform::Clipboard &clipboard) {
+void paste(platform::MainView &view, platform::Clipboard &clipboard,
+           platform::MessageBox &messages) {
     // Reading and replacing are one step: an unreadable clipboard leaves Text1 as it was.
     runStep([&] {
-        if (const auto text = clipboard.text())
-            view.setInputText(*text);
+        const platform::ClipboardText read = clipboard.text();
+        using Outcome = platform::ClipboardText::Outcome;
+        if (read.outcome == Outcome::Text)
+            view.setInputText(read.text);
+        else if (read.outcome == Outcome::TooLarge)
+            messages.information(lookup::texts::boxTitle.toString(),
+                                 texts::clipboardTooLarge(read.size));
     });
     runStep([&] { view.setAddEnabled(false); });
 }

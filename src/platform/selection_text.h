@@ -5,45 +5,68 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace platform {
 
-/// How the owner of a selection answered one request.
-enum class SelectionAnswer {
-    Given,   ///< The data came.
-    Refused, ///< The owner answered that it cannot give that target.
-    NoOwner, ///< Nobody holds the selection: it is empty.
-    NoAnswer ///< No answer before the deadline, or the display failed.
-};
+/// The targets that carry a selection as text, the best first. Every other
+/// target (a file list, a picture) is no text, whatever it could become.
+inline constexpr std::array<const char *, 4> textTargetNames{
+    "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "text/plain"};
 
-/// One conversation with the owner of a selection. Every request counts
-/// against one deadline that the conversation was opened with.
-class SelectionOwner {
+/// The atoms of textTargetNames on one display, in the same order.
+using TextTargetAtoms = std::array<std::uint32_t, textTargetNames.size()>;
+
+/// The text targets among `offered`, the best first, compared by atom.
+QList<std::uint32_t> textTargetsAmong(std::span<const std::uint32_t> offered,
+                                      const TextTargetAtoms &textTargets);
+
+/// How the bytes of an answer become text.
+enum class TextEncoding { Utf8, Latin1 };
+
+/// How an answer of `type` in units of `format` bits is decoded, whatever
+/// target was asked for: STRING is Latin-1 by definition, the others UTF-8
+/// (owners that send plain text/plain send UTF-8 in practice). No value when
+/// the answer is no text: another type, or units other than bytes.
+std::optional<TextEncoding> textEncodingOf(std::uint32_t type, int format,
+                                           const TextTargetAtoms &textTargets);
+
+/// Makes a text of an answer's bytes as they come, piece by piece, so that a
+/// read holds the text and one piece, never all of its bytes beside it.
+/// Pieces may cut a UTF-8 sequence anywhere: the text is the one the bytes
+/// make together. Broken sequences become U+FFFD and a leading byte-order
+/// mark is kept, so that nothing is cut short or lost.
+class SelectionTextBuilder {
 public:
-    SelectionOwner() = default;
-    SelectionOwner(const SelectionOwner &) = delete;
-    SelectionOwner &operator=(const SelectionOwner &) = delete;
-    virtual ~SelectionOwner() = default;
+    /// Takes at most `maxBytes`; `expectedBytes`, where the owner told it,
+    /// reserves the text's room at once.
+    SelectionTextBuilder(TextEncoding encoding, qint64 maxBytes, qint64 expectedBytes = 0);
 
-    /// The names of the targets the owner offers, in `names`.
-    virtual SelectionAnswer targets(QList<QByteArray> &names) = 0;
-    /// The selection converted to `target`, its bytes in `data`.
-    virtual SelectionAnswer convert(const QByteArray &target, QByteArray &data) = 0;
+    /// Adds the next piece; false, with the text dropped, once the bytes
+    /// would pass maxBytes.
+    bool append(QByteArrayView piece);
+    /// The bytes taken so far.
+    qint64 bytes() const { return m_bytes; }
+    /// The text of every piece; the builder is empty afterwards.
+    QString take();
+
+private:
+    void decode(QByteArrayView bytes);
+    QByteArrayView completeUnfinished(QByteArrayView piece);
+
+    TextEncoding m_encoding;
+    qint64 m_maxBytes;
+    qint64 m_bytes = 0;
+    QString m_text;
+    // The start of a UTF-8 sequence that the last piece cut off.
+    QByteArray m_unfinished;
 };
-
-/// The targets that hold the selection as text, the best first; file lists
-/// and pictures are no text, whatever else they can become.
-QList<QByteArray> textTargetsAmong(const QList<QByteArray> &offered);
-
-/// The text of `data` as the owner gave it for `target`.
-QString decodeSelectionText(const QByteArray &target, const QByteArray &data);
-
-/// The selection's text: empty when it holds none (nothing, files, a
-/// picture), no value when its owner did not answer in time.
-std::optional<QString> readSelectionText(SelectionOwner &owner);
 
 } // namespace platform

@@ -6,17 +6,17 @@
 
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_main_view.h"
+#include "fakes/recording_messages.h"
 #include "filtering/filter_command.h"
 #include "main_window/window_commands.h"
 #include "window_test_main.h"
 
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
+using platform::ClipboardText;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(platform::ClipboardText)
 
 namespace {
 
@@ -38,39 +38,53 @@ void verifyOthersUntouched(const FakeMainView &view) {
 } // namespace
 
 void TestWindowCommands::pasteReplacesTheInputAndDisablesAdd_data() {
-    QTest::addColumn<std::optional<QString>>("clipboard");
+    QTest::addColumn<ClipboardText>("clipboard");
     QTest::addColumn<bool>("addEnabled");
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("boxes");
 
     const QStringList bothSteps{u"setInputText"_s, u"setAddEnabled"_s};
+    const QStringList addOnly{u"setAddEnabled"_s};
     QTest::newRow("text replaces the input")
-        << std::optional(u"abcdefgh t1234567ab"_s) << true << u"abcdefgh t1234567ab"_s << bothSteps;
-    QTest::newRow("text kept exactly") << std::optional(u" 中文\r\n\u00A0\U0001F600 "_s) << false
-                                       << u" 中文\r\n\u00A0\U0001F600 "_s << bothSteps;
+        << ClipboardText::of(u"abcdefgh t1234567ab"_s) << true << u"abcdefgh t1234567ab"_s
+        << bothSteps << QStringList();
+    QTest::newRow("text kept exactly")
+        << ClipboardText::of(u" 中文\r\n\u00A0\U0001F600 "_s) << false
+        << u" 中文\r\n\u00A0\U0001F600 "_s << bothSteps << QStringList();
     QTest::newRow("empty clipboard empties the input")
-        << std::optional(QString()) << true << QString() << bothSteps;
+        << ClipboardText::of(QString()) << true << QString() << bothSteps << QStringList();
     QTest::newRow("unreadable clipboard keeps the input")
-        << std::optional<QString>() << true << u"old text"_s << QStringList{u"setAddEnabled"_s};
+        << ClipboardText::noAnswer() << true << u"old text"_s << addOnly << QStringList();
+    QTest::newRow("too large a clipboard keeps the input and says its size")
+        << ClipboardText::tooLarge(300'000'000) << true << u"old text"_s << addOnly
+        << QStringList{u"提示|剪贴板中的文字有 300000000 字节，超过 256 MiB，未粘贴；"
+                       u"输入框里的文字保持不变。"_s};
+    QTest::newRow("too large a clipboard of unknown size")
+        << ClipboardText::tooLarge(-1) << false << u"old text"_s << addOnly
+        << QStringList{u"提示|剪贴板中的文字超过 256 MiB，未粘贴；输入框里的文字保持不变。"_s};
 }
 
 void TestWindowCommands::pasteReplacesTheInputAndDisablesAdd() {
-    QFETCH(std::optional<QString>, clipboard);
+    QFETCH(ClipboardText, clipboard);
     QFETCH(bool, addEnabled);
     QFETCH(QString, text1);
     QFETCH(QStringList, calls);
+    QFETCH(QStringList, boxes);
 
     FakeMainView view;
     fillWindow(view, addEnabled);
     FakeClipboard fake;
     fake.content = clipboard;
+    RecordingMessages messages;
 
-    main_window::paste(view, fake);
+    main_window::paste(view, fake, messages);
 
     QCOMPARE(view.text1(), text1);
     QVERIFY(!view.command2Enabled());
     QCOMPARE(view.callNames(), calls);
     QCOMPARE(view.argumentsOf(u"setAddEnabled"_s), QStringList{u"false"_s});
+    QCOMPARE(messages.shown, boxes);
     verifyOthersUntouched(view);
 }
 
@@ -94,10 +108,11 @@ void TestWindowCommands::pasteStillDisablesAddWhenAStepFails() {
     if (!failingMember.isEmpty())
         view.failOn(failingMember);
     FakeClipboard fake;
-    fake.content = u"new text"_s;
+    fake.content = ClipboardText::of(u"new text"_s);
     fake.throws = clipboardFails;
+    RecordingMessages messages;
 
-    main_window::paste(view, fake);
+    main_window::paste(view, fake, messages);
 
     // The failed step changed nothing and the next one still ran.
     QCOMPARE(view.text1(), text1);

@@ -6,13 +6,32 @@
 
 #include "platform/clipboard.h"
 
+#include <QPointer>
+
 namespace platform {
 
-/// The system clipboard: on X11 read directly from its owner within a bound,
-/// elsewhere (and for the window's own clipboard) through QClipboard.
+class XcbClipboardReader;
+
+/// The system clipboard: on X11 read from its owner over Qt's connection
+/// within one deadline, elsewhere (and for the window's own copy) through
+/// QClipboard. A read waits in a local event loop, so the window keeps
+/// painting; the window's input is for the caller to hold back meanwhile.
 class QtClipboard final : public Clipboard {
 public:
-    std::optional<QString> text() override;
+    /// Where another program's clipboard is read on X11.
+    enum class X11Reader {
+        Own, ///< The reader of our own, over Qt's connection.
+        Qt   ///< QClipboard, as on every other platform (for tests of that path).
+    };
+
+    /// Made once the application object exists: on X11 the reader starts
+    /// its conversation with the server here, before the first Paste.
+    explicit QtClipboard(X11Reader reader = X11Reader::Own);
+
+    ClipboardText text() override;
+
+private:
+    QPointer<XcbClipboardReader> m_reader;
 };
 
 } // namespace platform

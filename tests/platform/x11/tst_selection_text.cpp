@@ -4,36 +4,39 @@
 
 #include "platform/selection_text.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using platform::SelectionAnswer;
+using platform::SelectionTextBuilder;
+using platform::TextEncoding;
+
+Q_DECLARE_METATYPE(std::optional<platform::TextEncoding>)
 
 namespace {
 
-/// An owner that offers `offered`, gives `data` for `given`, refuses every
-/// other target and never answers for those in `unanswered`.
-class FakeOwner final : public platform::SelectionOwner {
-public:
-    SelectionAnswer targetsAnswer = SelectionAnswer::Given;
-    QByteArrayList offered, unanswered;
-    QByteArray given, data;
-    QByteArrayList asked;
+using Atoms = QList<std::uint32_t>;
 
-    SelectionAnswer targets(QList<QByteArray> &names) override {
-        names = offered;
-        return targetsAnswer;
+// UTF8_STRING, text/plain;charset=utf-8, STRING and text/plain on a display.
+constexpr platform::TextTargetAtoms kText{301, 302, 31, 303};
+constexpr std::uint32_t kAtom = 4, kTargets = 300, kUriList = 310, kPng = 311;
+
+// What the bytes make as one piece, decoded as the builder decodes them.
+QString wholeText(const QByteArray &bytes, TextEncoding encoding) {
+    QStringDecoder decoder(
+        encoding == TextEncoding::Utf8 ? QStringConverter::Utf8 : QStringConverter::Latin1,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QString builtOf(const QList<QByteArray> &pieces, TextEncoding encoding) {
+    SelectionTextBuilder builder(encoding, 1 << 20);
+    for (const QByteArray &piece : pieces) {
+        if (!builder.append(piece))
+            return u"(too large)"_s;
     }
-    SelectionAnswer convert(const QByteArray &target, QByteArray &out) override {
-        asked.append(target);
-        if (unanswered.contains(target))
-            return SelectionAnswer::NoAnswer;
-        if (target != given)
-            return SelectionAnswer::Refused;
-        out = data;
-        return SelectionAnswer::Given;
-    }
-};
+    return builder.take();
+}
 
 } // namespace
 
@@ -41,93 +44,115 @@ class TestSelectionText : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsOnlyRealText_data();
-    void readsOnlyRealText();
+    void textTargetsComeBestFirst_data();
+    void textTargetsComeBestFirst();
+    void theAnswersTypeDecidesTheDecoding_data();
+    void theAnswersTypeDecidesTheDecoding();
+    void piecesCutAnywhereMakeTheWholeText_data();
+    void piecesCutAnywhereMakeTheWholeText();
+    void moreThanTheBoundIsDropped();
 };
 
-void TestSelectionText::readsOnlyRealText_data() {
-    QTest::addColumn<int>("targetsAnswer");
-    QTest::addColumn<QByteArrayList>("offered");
-    QTest::addColumn<QByteArray>("given");
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QByteArrayList>("unanswered");
-    QTest::addColumn<bool>("readable");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArrayList>("asked");
+void TestSelectionText::textTargetsComeBestFirst_data() {
+    QTest::addColumn<Atoms>("offered");
+    QTest::addColumn<Atoms>("chosen");
 
-    const int given = int(SelectionAnswer::Given);
-    const QByteArray chinese = u"分享 abcdefgh，谢谢\n𠮷"_s.toUtf8();
-    const QByteArrayList all{"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "text/plain"};
     QTest::newRow("UTF8_STRING before the others")
-        << given << QByteArrayList{"TARGETS", "STRING", "text/plain", "UTF8_STRING"}
-        << QByteArray("UTF8_STRING") << chinese << QByteArrayList{} << true
-        << u"分享 abcdefgh，谢谢\n𠮷"_s << QByteArrayList{"UTF8_STRING"};
-    QTest::newRow("UTF-8 text/plain before STRING")
-        << given << QByteArrayList{"STRING", "text/plain;charset=utf-8"}
-        << QByteArray("text/plain;charset=utf-8") << chinese << QByteArrayList{} << true
-        << u"分享 abcdefgh，谢谢\n𠮷"_s << QByteArrayList{"text/plain;charset=utf-8"};
-    QTest::newRow("STRING is Latin-1")
-        << given << QByteArrayList{"STRING"} << QByteArray("STRING") << QByteArray("caf\xe9")
-        << QByteArrayList{} << true << u"café"_s << QByteArrayList{"STRING"};
-    QTest::newRow("plain text/plain is UTF-8")
-        << given << QByteArrayList{"text/plain"} << QByteArray("text/plain") << chinese
-        << QByteArrayList{} << true << u"分享 abcdefgh，谢谢\n𠮷"_s << QByteArrayList{"text/plain"};
-    QTest::newRow("broken UTF-8 keeps the rest")
-        << given << QByteArrayList{"UTF8_STRING"} << QByteArray("UTF8_STRING")
-        << QByteArray("ab\xff") + u"中"_s.toUtf8() << QByteArrayList{} << true << u"ab\uFFFD中"_s
-        << QByteArrayList{"UTF8_STRING"};
-    QTest::newRow("a refused target gives way to the next")
-        << given << QByteArrayList{"UTF8_STRING", "STRING"} << QByteArray("STRING")
-        << QByteArray("abcdefgh") << QByteArrayList{} << true << u"abcdefgh"_s
-        << QByteArrayList{"UTF8_STRING", "STRING"};
-    QTest::newRow("every text target refused")
-        << given << QByteArrayList{"UTF8_STRING", "STRING"} << QByteArray() << QByteArray()
-        << QByteArrayList{} << true << QString() << QByteArrayList{"UTF8_STRING", "STRING"};
-    QTest::newRow("files only") << given
-                                << QByteArrayList{"TARGETS", "text/uri-list",
-                                                  "x-special/gnome-copied-files"}
-                                << QByteArray("text/uri-list")
-                                << QByteArray("file:///tmp/a.txt\r\n") << QByteArrayList{} << true
-                                << QString() << QByteArrayList{};
-    QTest::newRow("picture only") << given << QByteArrayList{"TARGETS", "image/png", "image/bmp"}
-                                  << QByteArray("image/png") << QByteArray("\x89PNG")
-                                  << QByteArrayList{} << true << QString() << QByteArrayList{};
-    QTest::newRow("no owner") << int(SelectionAnswer::NoOwner) << QByteArrayList{} << QByteArray()
-                              << QByteArray() << QByteArrayList{} << true << QString()
-                              << QByteArrayList{};
-    QTest::newRow("an owner without a target list")
-        << int(SelectionAnswer::Refused) << QByteArrayList{} << QByteArray("STRING")
-        << QByteArray("abcdefgh") << QByteArrayList{} << true << u"abcdefgh"_s
-        << QByteArrayList{"UTF8_STRING", "text/plain;charset=utf-8", "STRING"};
-    QTest::newRow("no answer to the target list")
-        << int(SelectionAnswer::NoAnswer) << QByteArrayList{} << QByteArray() << QByteArray()
-        << QByteArrayList{} << false << QString() << QByteArrayList{};
-    QTest::newRow("no answer to the text")
-        << given << all << QByteArray("UTF8_STRING") << chinese << QByteArrayList{"UTF8_STRING"}
-        << false << QString() << QByteArrayList{"UTF8_STRING"};
+        << Atoms{kTargets, 31, 303, 301} << Atoms{301, 31, 303};
+    QTest::newRow("UTF-8 text/plain before STRING") << Atoms{31, 302} << Atoms{302, 31};
+    QTest::newRow("files only") << Atoms{kTargets, kUriList} << Atoms{};
+    QTest::newRow("picture only") << Atoms{kTargets, kPng, kAtom} << Atoms{};
+    QTest::newRow("a target listed twice is asked once") << Atoms{31, 31, 31} << Atoms{31};
 }
 
-void TestSelectionText::readsOnlyRealText() {
-    FakeOwner owner;
-    QFETCH(int, targetsAnswer);
-    QFETCH(QByteArrayList, offered);
-    QFETCH(QByteArray, given);
-    QFETCH(QByteArray, data);
-    QFETCH(QByteArrayList, unanswered);
-    QFETCH(bool, readable);
-    QFETCH(QString, text);
-    QFETCH(QByteArrayList, asked);
-    owner.targetsAnswer = SelectionAnswer(targetsAnswer);
-    owner.offered = offered;
-    owner.given = given;
-    owner.data = data;
-    owner.unanswered = unanswered;
+void TestSelectionText::textTargetsComeBestFirst() {
+    QFETCH(Atoms, offered);
+    QFETCH(Atoms, chosen);
+    QCOMPARE(platform::textTargetsAmong(offered, kText), chosen);
+}
 
-    const std::optional<QString> read = platform::readSelectionText(owner);
-    QCOMPARE(read.has_value(), readable);
-    if (read)
-        QCOMPARE(*read, text);
-    QCOMPARE(owner.asked, asked);
+void TestSelectionText::theAnswersTypeDecidesTheDecoding_data() {
+    QTest::addColumn<std::uint32_t>("type");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<std::optional<TextEncoding>>("encoding");
+
+    const std::optional<TextEncoding> none;
+    QTest::newRow("UTF8_STRING") << kText[0] << 8 << std::optional(TextEncoding::Utf8);
+    QTest::newRow("UTF-8 text/plain") << kText[1] << 8 << std::optional(TextEncoding::Utf8);
+    QTest::newRow("STRING is Latin-1") << kText[2] << 8 << std::optional(TextEncoding::Latin1);
+    QTest::newRow("plain text/plain is UTF-8")
+        << kText[3] << 8 << std::optional(TextEncoding::Utf8);
+    QTest::newRow("atoms are no text") << kAtom << 32 << none;
+    QTest::newRow("a picture is no text") << kPng << 8 << none;
+    QTest::newRow("UTF8_STRING in 16-bit units") << kText[0] << 16 << none;
+    QTest::newRow("STRING in 32-bit units") << kText[2] << 32 << none;
+}
+
+void TestSelectionText::theAnswersTypeDecidesTheDecoding() {
+    QFETCH(std::uint32_t, type);
+    QFETCH(int, format);
+    QFETCH(std::optional<TextEncoding>, encoding);
+    QCOMPARE(platform::textEncodingOf(type, format, kText), encoding);
+}
+
+void TestSelectionText::piecesCutAnywhereMakeTheWholeText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("text");
+
+    const int utf8 = int(TextEncoding::Utf8);
+    QTest::newRow("Chinese, a four-byte character and a line break")
+        << u"分享 abcdefgh，谢谢\r\n𠮷 ☃"_s.toUtf8() << utf8 << u"分享 abcdefgh，谢谢\r\n𠮷 ☃"_s;
+    QTest::newRow("a byte-order mark is kept")
+        << "\xEF\xBB\xBF"_ba + u"中"_s.toUtf8() << utf8 << u"\uFEFF中"_s;
+    QTest::newRow("broken sequences keep the rest")
+        << "ab\xff"_ba + u"中"_s.toUtf8() + "\xe4\xb8 \xc3"_ba << utf8
+        << wholeText("ab\xff"_ba + u"中"_s.toUtf8() + "\xe4\xb8 \xc3"_ba, TextEncoding::Utf8);
+    QTest::newRow("a sequence cut off at the end")
+        << "a\xf0\x9f\x98"_ba << utf8 << wholeText("a\xf0\x9f\x98"_ba, TextEncoding::Utf8);
+    QTest::newRow("continuation bytes out of place")
+        << "\x80\x80x\xbf\xe4\xb8\xad\x80"_ba << utf8
+        << wholeText("\x80\x80x\xbf\xe4\xb8\xad\x80"_ba, TextEncoding::Utf8);
+    QTest::newRow("overlong and surrogate forms")
+        << "\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80z"_ba << utf8
+        << wholeText("\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80z"_ba, TextEncoding::Utf8);
+    QTest::newRow("Latin-1") << "caf\xe9 \xa0\xff"_ba << int(TextEncoding::Latin1)
+                             << u"café \u00A0ÿ"_s;
+}
+
+// Every cut into two pieces, and one byte a piece, give the text of the whole.
+void TestSelectionText::piecesCutAnywhereMakeTheWholeText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, text);
+    const auto how = TextEncoding(encoding);
+
+    QCOMPARE(wholeText(bytes, how), text);
+    QCOMPARE(builtOf({bytes}, how), text);
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
+        QCOMPARE(builtOf({bytes.first(cut), bytes.sliced(cut)}, how), text);
+    QList<QByteArray> bytewise;
+    for (const char byte : bytes)
+        bytewise.append(QByteArray(1, byte));
+    QCOMPARE(builtOf(bytewise, how), text);
+}
+
+void TestSelectionText::moreThanTheBoundIsDropped() {
+    SelectionTextBuilder exact(TextEncoding::Utf8, 10);
+    QVERIFY(exact.append("abcdef"));
+    QVERIFY(exact.append("ghij"));
+    QCOMPARE(exact.bytes(), 10);
+    QCOMPARE(exact.take(), u"abcdefghij"_s);
+
+    SelectionTextBuilder over(TextEncoding::Utf8, 10);
+    QVERIFY(over.append("abcdef"));
+    QVERIFY(!over.append("ghijk"));
+    QCOMPARE(over.take(), QString());
+
+    // A size announced far too large reserves room only.
+    SelectionTextBuilder announced(TextEncoding::Latin1, 10, 1'000'000);
+    QVERIFY(announced.append("abc"));
+    QCOMPARE(announced.take(), u"abc"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSelectionText)

@@ -2,65 +2,38 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Paste on the real window against real clipboard owners (xclip) on a
-// virtual display.
+// Paste on the real window against real clipboard owners on a virtual
+// display: xclip, and owners of the tests' own that misbehave on purpose.
 
+#include "clipboard_owner.h"
 #include "fakes/inert_window.h"
-#include "platform/x11/xcb_session.h"
+#include "platform/x11/xcb_clipboard_reader.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
-#include <csignal>
+#include <optional>
 
 using namespace Qt::StringLiterals;
+using platform::ClipboardText;
+using platform::QtClipboard;
+
+Q_DECLARE_METATYPE(platform::ClipboardText::Outcome)
 
 namespace {
 
 const QString kOldText = u"旧文本：abcdefgh"_s;
-
-// Which window holds the clipboard now; 0 for nobody.
-std::uint32_t clipboardOwner() {
-    const auto session = platform::XcbSession::connect(QDeadlineTimer(1000));
-    return session ? session->clipboardOwner() : 0;
-}
-
-/// An xclip that holds the clipboard with `data` as `target` until it is
-/// killed; stopped on request, as a hung program would be.
-class ClipboardOwner {
-public:
-    ClipboardOwner(const QByteArray &target, const QByteArray &data) {
-        const std::uint32_t before = clipboardOwner();
-        // -quiet keeps it in the foreground, where it can be killed.
-        m_xclip.start(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s,
-                                   QString::fromLatin1(target), u"-i"_s});
-        m_xclip.waitForStarted();
-        m_xclip.write(data);
-        m_xclip.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(clipboardOwner() != before && clipboardOwner() != 0, 10000);
-    }
-    ~ClipboardOwner() {
-        m_xclip.kill();
-        m_xclip.waitForFinished();
-        // Its connection closed, the clipboard has no owner.
-        QTRY_COMPARE_WITH_TIMEOUT(clipboardOwner(), 0u, 10000);
-    }
-    ClipboardOwner(const ClipboardOwner &) = delete;
-    ClipboardOwner &operator=(const ClipboardOwner &) = delete;
-
-    void stop() { ::kill(pid_t(m_xclip.processId()), SIGSTOP); }
-
-private:
-    QProcess m_xclip;
-};
+const QString kChinese = u"分享 abcdefgh，谢谢！\n第二行 𠮷 ☃"_s;
 
 QByteArray pngPicture() {
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -72,12 +45,46 @@ QByteArray pngPicture() {
     return png;
 }
 
+// Larger than one request: owners send it in INCR pieces.
+QString largeText() {
+    return QString(u"下载码 abcdefgh 与说明。\n"_s).repeated(150'000);
+}
+
 struct Window : InertWindow {
-    Window() {
+    explicit Window(QtClipboard::X11Reader reader = QtClipboard::X11Reader::Own)
+        : InertWindow(reader) {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.text1()->setPlainText(kOldText);
         form.command2()->setEnabled(true);
     }
+
+    void paste() {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(form.command3(), Qt::LeftButton);
+        qInfo("Paste returned after %lld ms", timer.elapsed());
+    }
+};
+
+// Counts the window's paint events while it is alive.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget &window)
+        : m_window(window) {
+        qApp->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == &m_window)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget &m_window;
 };
 
 } // namespace
@@ -89,62 +96,227 @@ private Q_SLOTS:
     void pasteTakesOnlyText_data();
     void pasteTakesOnlyText();
     void pasteOfTheWindowsOwnCopy();
+    void theWindowPaintsWhileTheOwnerSends();
+    void aStoppedOwnerLivesOnAndKeepsTheClipboard_data();
+    void aStoppedOwnerLivesOnAndKeepsTheClipboard();
+    void aReadStopsAtItsBound_data();
+    void aReadStopsAtItsBound();
+    void qtsPathKeepsTheBoxWhenNoAnswerCame_data();
+    void qtsPathKeepsTheBoxWhenNoAnswerCame();
 };
 
 void TestX11Clipboard::pasteTakesOnlyText_data() {
-    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QStringList>("owner");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("stopped");
     QTest::addColumn<QString>("text1");
+    QTest::addColumn<QStringList>("boxes");
 
-    const QString chinese = u"分享 abcdefgh，谢谢！\n第二行 𠮷 ☃"_s;
-    // Larger than one request: the owner sends it in INCR pieces.
-    const QString large = QString(u"下载码 abcdefgh 与说明。\n"_s).repeated(150'000);
-    QTest::newRow("Chinese text") << "UTF8_STRING"_ba << chinese.toUtf8() << false << chinese;
-    QTest::newRow("text in INCR pieces") << "UTF8_STRING"_ba << large.toUtf8() << false << large;
-    QTest::newRow("STRING only") << "STRING"_ba
-                                 << "caf\xe9 abcdefgh"_ba << false << u"café abcdefgh"_s;
-    QTest::newRow("files only") << "text/uri-list"_ba
-                                << "file:///tmp/a.txt\r\n"_ba << false << QString();
-    QTest::newRow("picture only") << "image/png"_ba << pngPicture() << false << QString();
-    QTest::newRow("nothing") << QByteArray() << QByteArray() << false << QString();
+    const auto xclip = &ClipboardOwner::xclip;
+    const auto scripted = &ClipboardOwner::scripted;
+    const QByteArray latin1 = "caf\xe9 abcdefgh"_ba;
+    const QStringList none;
+    QTest::newRow("Chinese text") << xclip("UTF8_STRING") << kChinese.toUtf8() << false << kChinese
+                                  << none;
+    QTest::newRow("text in INCR pieces")
+        << xclip("UTF8_STRING") << largeText().toUtf8() << false << largeText() << none;
+    QTest::newRow("STRING only") << xclip("STRING") << latin1 << false << u"café abcdefgh"_s
+                                 << none;
+    QTest::newRow("files only") << xclip("text/uri-list") << "file:///tmp/a.txt\r\n"_ba << false
+                                << QString() << none;
+    QTest::newRow("picture only") << xclip("image/png") << pngPicture() << false << QString()
+                                  << none;
+    QTest::newRow("nothing") << QStringList() << QByteArray() << false << QString() << none;
     QTest::newRow("an owner that does not answer")
-        << "UTF8_STRING"_ba << chinese.toUtf8() << true << kOldText;
+        << xclip("UTF8_STRING") << kChinese.toUtf8() << true << kOldText << none;
+    QTest::newRow("INCR pieces that cut characters")
+        << scripted({u"--incr=4093"_s}) << largeText().first(20'000).toUtf8() << false
+        << largeText().first(20'000) << none;
+    QTest::newRow("a STRING answer to a UTF8_STRING request")
+        << scripted({u"--type=STRING"_s}) << latin1 << false << u"café abcdefgh"_s << none;
+    QTest::newRow("atoms for text") << scripted({u"--type=ATOM"_s, u"--format=32"_s})
+                                    << kChinese.toUtf8() << false << QString() << none;
+    QTest::newRow("text in 16-bit units")
+        << scripted({u"--format=16"_s}) << kChinese.toUtf8() << false << QString() << none;
+    QTest::newRow("an owner that ignores TARGETS")
+        << scripted({u"--ignore-targets"_s}) << kChinese.toUtf8() << false << kChinese << none;
+    QTest::newRow("an owner that refuses TARGETS and has STRING only")
+        << scripted({u"--refuse-targets"_s, u"--offer=STRING"_s, u"--type=STRING"_s}) << latin1
+        << false << u"café abcdefgh"_s << none;
+    QTest::newRow("4 M targets, the text past the first 4,096")
+        << scripted({u"--targets-count=4000000"_s}) << kChinese.toUtf8() << false << kChinese
+        << none;
+    QTest::newRow("INCR that announces more than 256 MiB")
+        << scripted({u"--incr=4096"_s, u"--announce=300000000"_s}) << kChinese.toUtf8() << false
+        << kOldText
+        << QStringList{u"提示|剪贴板中的文字有 300000000 字节，超过 256 MiB，未粘贴；"
+                       u"输入框里的文字保持不变。"_s};
 }
 
 void TestX11Clipboard::pasteTakesOnlyText() {
-    QFETCH(QByteArray, target);
+    QFETCH(QStringList, owner);
     QFETCH(QByteArray, data);
     QFETCH(bool, stopped);
     QFETCH(QString, text1);
+    QFETCH(QStringList, boxes);
 
     Window window;
-    std::optional<ClipboardOwner> owner;
-    if (!target.isEmpty())
-        owner.emplace(target, data);
+    std::optional<ClipboardOwner> holder;
+    if (!owner.isEmpty()) {
+        holder.emplace(owner, data);
+        QVERIFY(holder->holdsClipboard());
+    }
     if (stopped)
-        owner->stop();
+        holder->stop();
 
-    QElapsedTimer timer;
-    timer.start();
-    QTest::mouseClick(window.form.command3(), Qt::LeftButton);
-    qInfo("Paste returned after %lld ms", timer.elapsed());
+    window.paste();
 
     QCOMPARE(window.form.text1()->toPlainText(), text1);
     QVERIFY(!window.form.command2()->isEnabled());
-    QCOMPARE(window.messages.shown, QStringList());
+    QCOMPARE(window.messages.shown, boxes);
 }
 
-// Copied in the window itself: Qt holds the clipboard, and Paste must not
-// wait for its own thread.
+// Copied in the window itself: Qt holds the clipboard and gives it at once.
 void TestX11Clipboard::pasteOfTheWindowsOwnCopy() {
     Window window;
     QGuiApplication::clipboard()->setText(u"自己复制的 abcdefgh"_s);
     QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
-    QTest::mouseClick(window.form.command3(), Qt::LeftButton);
+    window.paste();
     QCOMPARE(window.form.text1()->toPlainText(), u"自己复制的 abcdefgh"_s);
     QVERIFY(!window.form.command2()->isEnabled());
     QGuiApplication::clipboard()->clear();
+}
+
+// Paste waits for a slow owner in an event loop: the window repaints.
+void TestX11Clipboard::theWindowPaintsWhileTheOwnerSends() {
+    Window window;
+    const QString text = largeText().first(40'000);
+    ClipboardOwner owner(ClipboardOwner::scripted({u"--incr=2048"_s, u"--piece-delay=0.02"_s}),
+                         text.toUtf8());
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, window.form.label2(),
+                     qOverload<>(&QWidget::update));
+    repaint.start(30);
+    PaintCounter counter(window.form);
+
+    window.paste();
+
+    QCOMPARE(window.form.text1()->toPlainText(), text);
+    QVERIFY2(counter.paints > 0, "the window did not paint while Paste waited");
+}
+
+void TestX11Clipboard::aStoppedOwnerLivesOnAndKeepsTheClipboard_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("xclip") << ClipboardOwner::xclip("UTF8_STRING") << kChinese;
+    // Resumed, it sends the text that no read waits for any more in pieces.
+    QTest::newRow("xclip with text in INCR pieces")
+        << ClipboardOwner::xclip("UTF8_STRING") << largeText();
+    QTest::newRow("an owner answering TARGETS late")
+        << ClipboardOwner::scripted({u"--targets-delay=1"_s}) << kChinese;
+}
+
+// Paste gives up on an owner stopped as a hung program stops. Resumed later,
+// the owner answers requests that nobody waits for: it must live on, keep the
+// clipboard and give its text to the next Paste.
+void TestX11Clipboard::aStoppedOwnerLivesOnAndKeepsTheClipboard() {
+    QFETCH(QStringList, command);
+    QFETCH(QString, text);
+
+    Window window;
+    ClipboardOwner owner(command, text.toUtf8());
+    QVERIFY(owner.holdsClipboard());
+    owner.stop();
+    window.paste();
+    QCOMPARE(window.form.text1()->toPlainText(), kOldText);
+
+    owner.resume();
+    QTest::qWait(1500);
+    QVERIFY2(owner.isRunning(), owner.errors().constData());
+    QCOMPARE(clipboardOwner(), owner.window());
+    window.paste();
+    QCOMPARE(window.form.text1()->toPlainText(), text);
+}
+
+void TestX11Clipboard::aReadStopsAtItsBound_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<ClipboardText::Outcome>("outcome");
+    QTest::addColumn<qint64>("size");
+
+    const qint64 bound = 1 << 20;
+    const auto text = ClipboardText::Outcome::Text, tooLarge = ClipboardText::Outcome::TooLarge;
+    QTest::newRow("exactly the bound") << QStringList() << QByteArray(bound, 'a') << text << -1ll;
+    QTest::newRow("one value past the bound")
+        << QStringList() << QByteArray(bound + 1, 'a') << tooLarge << bound + 1;
+    QTest::newRow("INCR pieces past the bound")
+        << QStringList{u"--incr=65536"_s, u"--announce=1000"_s} << QByteArray(2 * bound, 'a')
+        << tooLarge << -1ll;
+    QTest::newRow("INCR without end")
+        << QStringList{u"--incr=65536"_s, u"--endless"_s} << "abcdefgh "_ba << tooLarge << -1ll;
+    QTest::newRow("INCR that announces more than the bound")
+        << QStringList{u"--incr=4096"_s, u"--announce=5000000"_s} << "abcdefgh"_ba << tooLarge
+        << 5'000'000ll;
+}
+
+// A read takes no more than its bound, whatever the owner sends, and the
+// owner lives on.
+void TestX11Clipboard::aReadStopsAtItsBound() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, data);
+    QFETCH(ClipboardText::Outcome, outcome);
+    QFETCH(qint64, size);
+
+    ClipboardOwner owner(ClipboardOwner::scripted(options), data);
+    QVERIFY(owner.holdsClipboard());
+    auto *reader = platform::XcbClipboardReader::ofApplication();
+    QVERIFY(reader != nullptr);
+    std::optional<ClipboardText> read;
+    QEventLoop waiting;
+    reader->read(QDeadlineTimer(4000), 1 << 20, [&](ClipboardText result) {
+        read = std::move(result);
+        waiting.quit();
+    });
+    if (!read)
+        waiting.exec();
+
+    QCOMPARE(read->outcome, outcome);
+    QCOMPARE(read->size, size);
+    if (outcome == ClipboardText::Outcome::Text)
+        QCOMPARE(read->text, QString::fromLatin1(data));
+    QTest::qWait(200);
+    QVERIFY(owner.isRunning());
+}
+
+void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame_data() {
+    QTest::addColumn<bool>("owned");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("text1");
+
+    QTest::newRow("text") << true << false << kChinese;
+    QTest::newRow("an empty clipboard, at once") << false << false << QString();
+    QTest::newRow("an owner that does not answer") << true << true << kOldText;
+}
+
+// Qt's own read, as on other platforms: what ran into its time-out is no
+// answer, not an empty clipboard.
+void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame() {
+    QFETCH(bool, owned);
+    QFETCH(bool, stopped);
+    QFETCH(QString, text1);
+
+    Window window(QtClipboard::X11Reader::Qt);
+    std::optional<ClipboardOwner> owner;
+    if (owned)
+        owner.emplace(ClipboardOwner::xclip("UTF8_STRING"), kChinese.toUtf8());
+    if (stopped)
+        owner->stop();
+
+    window.paste();
+
+    QCOMPARE(window.form.text1()->toPlainText(), text1);
+    QVERIFY(!window.form.command2()->isEnabled());
 }
 
 int main(int argc, char **argv) {

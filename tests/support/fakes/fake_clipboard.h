@@ -8,16 +8,16 @@
 
 #include <stdexcept>
 
-/// A clipboard that holds a given text, holds nothing readable, or fails.
+/// A clipboard that holds a given text, gives no answer, holds too much, or
+/// fails.
 class FakeClipboard final : public platform::Clipboard {
 public:
-    /// What text() hands out; no value stands for a clipboard that another
-    /// program holds open.
-    std::optional<QString> content;
+    /// What text() hands out.
+    platform::ClipboardText content;
     /// Makes text() throw, as a failing clipboard call would.
     bool throws = false;
 
-    std::optional<QString> text() override {
+    platform::ClipboardText text() override {
         if (throws)
             throw std::runtime_error("the clipboard failed");
         return content;

@@ -25,7 +25,10 @@ struct InertWindow {
     FakeAgents agents;
     Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}}};
 
-    InertWindow() {
+    /// With `reader` reading another program's clipboard on X11.
+    explicit InertWindow(
+        platform::QtClipboard::X11Reader reader = platform::QtClipboard::X11Reader::Own)
+        : clipboard(reader) {
         form.show();
         form.activateWindow();
     }
