@@ -12,41 +12,45 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtGui/private/qtextdocument_p.h>
 
 #include <algorithm>
 #include <functional>
 
 namespace {
 
+// A paragraph longer than this is read a stretch at a time, so that reading
+// it never holds a second copy of a huge paste.
+constexpr int kLongestCopiedParagraph = 4 * 1024 * 1024;
+
+void visitParagraph(const QTextBlock &block, const std::function<void(QStringView)> &visit) {
+    const int length = block.length() - 1;
+    if (length <= kLongestCopiedParagraph) {
+        if (length > 0)
+            visit(block.text());
+        return;
+    }
+    QTextCursor stretch(block);
+    for (int from = 0; from < length; from += kLongestCopiedParagraph) {
+        stretch.setPosition(block.position() + from);
+        stretch.setPosition(block.position() + std::min(length, from + kLongestCopiedParagraph),
+                            QTextCursor::KeepAnchor);
+        visit(stretch.selectedText());
+    }
+}
+
 // Calls `visit` with the box's text in pieces, in order, CR LF for each
-// paragraph break: joined, they are the text. The pieces are views of the
-// document's own buffer, read fragment by fragment as the document reads its
-// raw text itself, so that nothing is copied. Qt's public reads of part of a
-// document (a block's text, a cursor's selection) search the document's tree
-// for every paragraph: 0.7 s for a 100 MB paste, five times a whole copy.
-// toPlainText() would also turn no-break spaces into spaces; the raw text
-// keeps every character and marks each paragraph break with U+2029.
+// paragraph break: joined, they are the text. Each paragraph is read as it
+// stands, every character kept; toPlainText() would turn no-break spaces into
+// spaces and U+2028 into line feeds.
 void forEachPiece(const QPlainTextEdit &box, const std::function<void(QStringView)> &visit) {
-    const QTextDocumentPrivate *document = QTextDocumentPrivate::get(box.document());
-    const QString buffer = document->buffer();
-    // The document ends in a paragraph break that is not part of its text.
-    qsizetype left = document->length() - 1;
-    for (auto fragment = document->begin(); fragment != document->end() && left > 0; ++fragment) {
-        const QTextFragmentData *data = fragment.value();
-        QStringView rest = QStringView(buffer).sliced(
-            data->stringPosition, std::min<qsizetype>(data->size_array[0], left));
-        left -= rest.size();
-        for (qsizetype at; (at = rest.indexOf(QChar::ParagraphSeparator)) >= 0;) {
-            if (at > 0)
-                visit(rest.first(at));
-            visit(platform::lineBreak);
-            rest = rest.sliced(at + 1);
-        }
-        if (!rest.isEmpty())
-            visit(rest);
+    QTextBlock block = box.document()->firstBlock();
+    visitParagraph(block, visit);
+    for (block = block.next(); block.isValid(); block = block.next()) {
+        visit(platform::lineBreak);
+        visitParagraph(block, visit);
     }
 }
 
