@@ -16,41 +16,23 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
 
-// A paragraph longer than this is read a stretch at a time, so that reading
-// it never holds a second copy of a huge paste.
-constexpr int kLongestCopiedParagraph = 4 * 1024 * 1024;
-
-void visitParagraph(const QTextBlock &block, const std::function<void(QStringView)> &visit) {
-    const int length = block.length() - 1;
-    if (length <= kLongestCopiedParagraph) {
-        if (length > 0)
-            visit(block.text());
-        return;
-    }
-    QTextCursor stretch(block);
-    for (int from = 0; from < length; from += kLongestCopiedParagraph) {
-        stretch.setPosition(block.position() + from);
-        stretch.setPosition(block.position() + std::min(length, from + kLongestCopiedParagraph),
-                            QTextCursor::KeepAnchor);
-        visit(stretch.selectedText());
-    }
-}
-
 // Calls `visit` with the box's text in pieces, in order, CR LF for each
 // paragraph break: joined, they are the text. Each paragraph is read as it
 // stands, every character kept; toPlainText() would turn no-break spaces into
-// spaces and U+2028 into line feeds.
+// spaces and U+2028 into line feeds. A cursor could read a long paragraph a
+// stretch at a time, but in one whose layout holds no line it first has
+// Qt's engine read all of it, at more cost than the one copy made here.
 void forEachPiece(const QPlainTextEdit &box, const std::function<void(QStringView)> &visit) {
-    QTextBlock block = box.document()->firstBlock();
-    visitParagraph(block, visit);
-    for (block = block.next(); block.isValid(); block = block.next()) {
-        visit(platform::lineBreak);
-        visitParagraph(block, visit);
+    for (QTextBlock block = box.document()->firstBlock(); block.isValid();) {
+        if (block.length() > 1)
+            visit(block.text());
+        block = block.next();
+        if (block.isValid())
+            visit(platform::lineBreak);
     }
 }
 
