@@ -60,9 +60,10 @@ void Form1View::readInputText(const std::function<void(QStringView piece)> &visi
 
 void Form1View::setInputText(const QString &text) {
     // The document makes one paragraph break of each CR LF, lone CR, lone LF
-    // and U+2029. Ctrl+Z brings back what the box held: a paste or a
-    // double-click by mistake loses nothing.
-    main_window::replaceUndoably(*m_form.text1(), text);
+    // and U+2029. Ctrl+Z brings back what the box held, with the count and
+    // Add's state: a paste or a double-click by mistake loses nothing, and Add
+    // never takes the lines of a raw post for codes.
+    main_window::replaceUndoably(*m_form.text1(), text, {*m_form.text2(), *m_form.command2()});
 }
 
 QString Form1View::countText() const {
