@@ -96,6 +96,12 @@ void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     }
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     addLongParagraphs(change.first, change.last);
+    if (change.wholeText) {
+        // Qt keeps the old text's top line for the new one unless it finds
+        // the cursor's line out of view: a line of a long paragraph laid out
+        // only so far never is, and the box would go there, far down.
+        m_box.verticalScrollBar()->setValue(0);
+    }
 }
 
 void LongLineLayout::finishForCursor() {

@@ -32,10 +32,13 @@ const ParagraphLayout *ParagraphLayouts::find(const QTextBlock &block) const {
 ParagraphLayouts::Change ParagraphLayouts::takeChange(const QTextDocument &document, int from,
                                                       int charsRemoved, int charsAdded) {
     Change change;
-    if (document.characterCount() - m_characterCount != charsAdded - charsRemoved) {
+    change.wholeText = from == 0 && charsRemoved >= m_characterCount - 1;
+    // Qt counts the document's last paragraph end in an edit that removes or
+    // adds the whole text, but not in its length, which never drops below 1.
+    if (change.wholeText ||
+        document.characterCount() - m_characterCount != charsAdded - charsRemoved) {
         m_layouts.clear();
     } else {
-        change.wholeText = from == 0 && charsRemoved >= m_characterCount - 1;
         std::erase_if(m_layouts, [&](const ParagraphLayout &layout) {
             return layout.position() + layout.length() >= from &&
                    layout.position() <= from + charsRemoved;

@@ -289,6 +289,26 @@ void TestLongLineLayout::screenReaderReadsALongLineToItsEnd() {
     QCOMPARE(lines, shown.firstBlock().layout()->lineCount());
 }
 
+// A paste while the box shows the end of another long line starts at the top,
+// laid out as far as it is shown, not down to the old top line.
+void TestLongLineLayout::newTextShowsFromItsTop() {
+    ShownForm shown;
+    shown.view.setInputText(pastegen::generateUnbrokenLine(5'000'000, 3));
+    press(&shown.box(), u"Ctrl+End"_s);
+    QCoreApplication::processEvents();
+    QScrollBar &bar = *shown.box().verticalScrollBar();
+    QVERIFY(bar.value() > 100'000);
+
+    shown.view.setInputText(pastegen::generateUnbrokenLine(5'000'000, 4));
+    const int laidOut = shown.firstBlock().layout()->lineCount();
+    QCoreApplication::processEvents();
+    QCOMPARE(bar.value(), 0);
+    QCOMPARE(shown.box().textCursor().position(), 0);
+    QVERIFY(shown.waitForLayout());
+    QVERIFY2(laidOut < shown.firstBlock().layout()->lineCount() / 2,
+             qPrintable(QString::number(laidOut)));
+}
+
 void TestLongLineLayout::editsInsideALongLine() {
     const QString text = forumParagraph(100'000);
     ShownForm shown;

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void screenReaderGetsTheLineAtAnOffset_data();
     void screenReaderGetsTheLineAtAnOffset();
     void screenReaderReadsALongLineToItsEnd();
+    void newTextShowsFromItsTop();
     void editsInsideALongLine();
     void paragraphTooLongForQtIsShownAndMovedIn();
 };
