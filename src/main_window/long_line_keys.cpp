@@ -26,18 +26,22 @@ namespace {
 // or word.
 constexpr int kAround = 256;
 
-// Keys that only type or delete.
-bool onlyEdits(const QKeyEvent &key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
+// Keys that need a paragraph's whole layout: Qt moves the cursor by lines and
+// pages through the lines of the paragraphs' own layouts, from line to line,
+// and keeps the view within the scroll bar's range when the cursor goes to
+// the end, so that range must be true. Every other key is met with the
+// cursor's own line laid out, as the layout follows the cursor.
+bool needsWholeLayout(const QKeyEvent &key) {
     switch (key.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
         return true;
     default:
-        return !key.text().isEmpty() && key.text().front().isPrint();
+        return key.matches(QKeySequence::MoveToEndOfDocument) ||
+               key.matches(QKeySequence::SelectEndOfDocument) ||
+               key.matches(QKeySequence::SelectAll);
     }
 }
 
@@ -121,7 +125,7 @@ bool LongLineKeys::eventFilter(QObject *watched, QEvent *event) {
     if (watched != &m_box || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto &key = *static_cast<QKeyEvent *>(event);
-    if (!onlyEdits(key))
+    if (needsWholeLayout(key))
         m_layout.finishForCursor();
     return pressInOverlong(key);
 }

@@ -14,9 +14,9 @@ namespace main_window {
 class LongLineLayout;
 
 /// The cursor's keys in a box's long paragraphs. Qt's cursor finds lines,
-/// characters and words in a paragraph's own layout, so a key that moves the
-/// cursor or the view first has the rest of the layout done (a key that only
-/// types or deletes changes the paragraph, whose layout starts again anyway).
+/// characters and words in a paragraph's own layout, so a key that moves it
+/// by lines or pages (Up, Down, PageUp, PageDown) or to the end first has the
+/// rest of the layout done.
 /// In a paragraph that Qt's layout cannot hold (OverlongLines) there are none
 /// to find: Up, Down, PageUp, PageDown, Home and End, Left and Right (by
 /// character, with Ctrl by word, with Shift selecting), Backspace and Delete

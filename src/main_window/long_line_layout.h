@@ -25,11 +25,11 @@ struct LineStyle;
 /// at once when that takes under kAtOnceMilliseconds, else as far as the box
 /// shows it and the cursor reaches, and the rest in slices from the event
 /// loop, so the window keeps painting. Until its layout is done the scroll
-/// bar's range is estimated from its length. A key that moves the cursor or
-/// the view waits for the rest of the layout (LongLineKeys), so that cursor
-/// movement, PageUp and PageDown see the whole paragraph, as in a plain box;
-/// with assistive technology on, paragraphs are laid out at once, since a
-/// screen reader may read any line of them at any moment.
+/// bar's range is estimated from its length. A key that moves the cursor by
+/// lines or pages waits for the rest of the layout (LongLineKeys), so that
+/// cursor movement, PageUp and PageDown see the whole paragraph, as in a
+/// plain box; with assistive technology on, paragraphs are laid out at once,
+/// since a screen reader may read any line of them at any moment.
 ///
 /// A paragraph that Qt's text layout cannot hold (over about 2^26 characters,
 /// or lines further down than its coordinates reach) is laid out in lines of
