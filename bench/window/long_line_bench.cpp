@@ -134,23 +134,13 @@ void ctrlEnd(benchmark::State &state, bool afterLayout) {
 }
 
 void registerAll() {
-    const auto add = [](const char *name, auto function, auto argument, qsizetype megabytes,
-                        int repetitions) {
-        benchmark::RegisterBenchmark(name, function, argument)
-            ->Arg(megabytes)
-            ->Iterations(1)
-            ->Repetitions(repetitions)
-            ->ReportAggregatesOnly(true)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    };
-    add("paste_line", paste, unbrokenLine, 1, 5);
-    add("paste_line", paste, unbrokenLine, 10, 3);
-    add("paste_line", paste, unbrokenLine, 100, 1);
-    add("paste_line", paste, unbrokenLine, 200, 1);
-    add("paste_lines_of_80", paste, linesOf80, 100, 1);
-    add("ctrl_end_at_once", ctrlEnd, false, 10, 3);
-    add("ctrl_end_laid_out", ctrlEnd, true, 10, 3);
+    registerRepeated("paste_line", paste, unbrokenLine, 1, 5);
+    registerRepeated("paste_line", paste, unbrokenLine, 10, 3);
+    registerRepeated("paste_line", paste, unbrokenLine, 100, 1);
+    registerRepeated("paste_line", paste, unbrokenLine, 200, 1);
+    registerRepeated("paste_lines_of_80", paste, linesOf80, 100, 1);
+    registerRepeated("ctrl_end_at_once", ctrlEnd, false, 10, 3);
+    registerRepeated("ctrl_end_laid_out", ctrlEnd, true, 10, 3);
 }
 
 } // namespace
