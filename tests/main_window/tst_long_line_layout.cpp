@@ -123,6 +123,14 @@ QAccessibleTextInterface *textInterfaceOf(QPlainTextEdit &box) {
     return accessible != nullptr ? accessible->textInterface() : nullptr;
 }
 
+// Pastes `text` with assistive technology on; the box as a screen reader
+// then reaches it.
+QAccessibleTextInterface *pasteForScreenReader(ShownForm &shown, const QString &text) {
+    QAccessible::setActive(true);
+    shown.view.setInputText(text);
+    return textInterfaceOf(shown.box());
+}
+
 } // namespace
 
 void TestLongLineLayout::cleanup() {
@@ -246,9 +254,7 @@ void TestLongLineLayout::screenReaderGetsTheLineAtAnOffset() {
 
     const QString text = pastegen::generateUnbrokenLine(1'000'000, 8);
     ShownForm shown;
-    QAccessible::setActive(true);
-    shown.view.setInputText(text);
-    QAccessibleTextInterface *reader = textInterfaceOf(shown.box());
+    QAccessibleTextInterface *reader = pasteForScreenReader(shown, text);
     QVERIFY(reader != nullptr);
 
     const int offset = int(share * text.size());
@@ -270,9 +276,7 @@ void TestLongLineLayout::screenReaderGetsTheLineAtAnOffset() {
 void TestLongLineLayout::screenReaderReadsALongLineToItsEnd() {
     const QString text = pastegen::generateUnbrokenLine(250'000, 9);
     ShownForm shown;
-    QAccessible::setActive(true);
-    shown.view.setInputText(text);
-    QAccessibleTextInterface *reader = textInterfaceOf(shown.box());
+    QAccessibleTextInterface *reader = pasteForScreenReader(shown, text);
     QVERIFY(reader != nullptr);
 
     QString read;
