@@ -154,9 +154,7 @@ install(FILES ${PINDREL_AGENT_XML}
 # The Debian package: pindrel_<version>_<arch>.deb. Its library dependencies
 # come from the binary (dpkg-shlibdeps, in dpkg-dev); what Qt loads at run time
 # without linking it is named by hand: the platform plugins, Qt's Chinese texts
-# and a font with Chinese glyphs. The window reads its text boxes' documents
-# through Qt's private headers, which hold for the Qt release built against
-# only: the package asks for exactly that release's ABI.
+# and a font with Chinese glyphs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pindrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -175,7 +173,7 @@ looks each code's file page up and hands one link list to the service's
 download agent over D-Bus. Its window is in Simplified Chinese.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-base-abi (= ${Qt6Gui_VERSION}), qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk")
 include(CPack)
 
 if(PINDREL_BUILD_TESTS)

@@ -198,26 +198,16 @@ void registerAll() {
     const Shape line{unbrokenLine, false};
     const Shape para{paragraph, false};
     const Shape codes{millionCodes};
-    const auto add = [](const char *name, auto function, Shape shape, qsizetype megabytes,
-                        int repetitions) {
-        benchmark::RegisterBenchmark(name, function, shape)
-            ->Arg(megabytes)
-            ->Iterations(1)
-            ->Repetitions(repetitions)
-            ->ReportAggregatesOnly(true)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    };
-    add("forum_text", pasteAndFilter, forum, 1, 9);
-    add("forum_text", pasteAndFilter, forum, 5, 5);
-    add("forum_text", pasteAndFilter, forum, 10, 5);
-    add("forum_text", pasteAndFilter, forumWithMemory, 100, 3);
-    add("unbroken_line", pasteAndFilter, line, 1, 5);
-    add("unbroken_line", pasteAndFilter, line, 10, 3);
-    add("paragraph", pasteAndFilter, para, 1, 5);
-    add("paragraph", pasteAndFilter, para, 10, 3);
-    add("million_codes", pasteAndFilter, codes, 1, 5);
-    add("every_command_on_unbroken_line", everyCommandOnALine, line, 10, 3);
+    registerRepeated("forum_text", pasteAndFilter, forum, 1, 9);
+    registerRepeated("forum_text", pasteAndFilter, forum, 5, 5);
+    registerRepeated("forum_text", pasteAndFilter, forum, 10, 5);
+    registerRepeated("forum_text", pasteAndFilter, forumWithMemory, 100, 3);
+    registerRepeated("unbroken_line", pasteAndFilter, line, 1, 5);
+    registerRepeated("unbroken_line", pasteAndFilter, line, 10, 3);
+    registerRepeated("paragraph", pasteAndFilter, para, 1, 5);
+    registerRepeated("paragraph", pasteAndFilter, para, 10, 3);
+    registerRepeated("million_codes", pasteAndFilter, codes, 1, 5);
+    registerRepeated("every_command_on_unbroken_line", everyCommandOnALine, line, 10, 3);
 }
 
 } // namespace

@@ -87,8 +87,10 @@ template<typename Search> void forEachStretch(const TextPieces &text, Search sea
                 continue;
             if (cut <= context) {
                 // A run of word characters: room for the rest of the piece
-                // at once, rather than growing step by step.
-                stretch.reserve(stretch.size() + piece.size());
+                // at once, rather than growing step by step. Qt 6.4 moves
+                // the text again when asked for the room it already has.
+                if (stretch.capacity() < stretch.size() + piece.size())
+                    stretch.reserve(stretch.size() + piece.size());
                 continue;
             }
             next.truncate(0);

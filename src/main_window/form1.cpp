@@ -35,7 +35,7 @@ QRect fromTwips(int left, int top, int width, int height) {
 QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString &accessibleName,
                              const QString &description) {
     auto *box = new QPlainTextEdit(parent);
-    // Long pasted lines are laid out only as far as they are shown.
+    // Long pasted lines are laid out whole, in time that grows with their length.
     main_window::LongLineLayout::install(*box);
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);

@@ -12,41 +12,27 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtGui/private/qtextdocument_p.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
 
 // Calls `visit` with the box's text in pieces, in order, CR LF for each
-// paragraph break: joined, they are the text. The pieces are views of the
-// document's own buffer, read fragment by fragment as the document reads its
-// raw text itself, so that nothing is copied. Qt's public reads of part of a
-// document (a block's text, a cursor's selection) search the document's tree
-// for every paragraph: 0.7 s for a 100 MB paste, five times a whole copy.
-// toPlainText() would also turn no-break spaces into spaces; the raw text
-// keeps every character and marks each paragraph break with U+2029.
+// paragraph break: joined, they are the text. Each paragraph is read as it
+// stands, every character kept; toPlainText() would turn no-break spaces into
+// spaces and U+2028 into line feeds. A cursor could read a long paragraph a
+// stretch at a time, but in one whose layout holds no line it first has
+// Qt's engine read all of it, at more cost than the one copy made here.
 void forEachPiece(const QPlainTextEdit &box, const std::function<void(QStringView)> &visit) {
-    const QTextDocumentPrivate *document = QTextDocumentPrivate::get(box.document());
-    const QString buffer = document->buffer();
-    // The document ends in a paragraph break that is not part of its text.
-    qsizetype left = document->length() - 1;
-    for (auto fragment = document->begin(); fragment != document->end() && left > 0; ++fragment) {
-        const QTextFragmentData *data = fragment.value();
-        QStringView rest = QStringView(buffer).sliced(
-            data->stringPosition, std::min<qsizetype>(data->size_array[0], left));
-        left -= rest.size();
-        for (qsizetype at; (at = rest.indexOf(QChar::ParagraphSeparator)) >= 0;) {
-            if (at > 0)
-                visit(rest.first(at));
+    for (QTextBlock block = box.document()->firstBlock(); block.isValid();) {
+        if (block.length() > 1)
+            visit(block.text());
+        block = block.next();
+        if (block.isValid())
             visit(platform::lineBreak);
-            rest = rest.sliced(at + 1);
-        }
-        if (!rest.isEmpty())
-            visit(rest);
     }
 }
 
@@ -74,9 +60,10 @@ void Form1View::readInputText(const std::function<void(QStringView piece)> &visi
 
 void Form1View::setInputText(const QString &text) {
     // The document makes one paragraph break of each CR LF, lone CR, lone LF
-    // and U+2029. Ctrl+Z brings back what the box held: a paste or a
-    // double-click by mistake loses nothing.
-    main_window::replaceUndoably(*m_form.text1(), text);
+    // and U+2029. Ctrl+Z brings back what the box held, with the count and
+    // Add's state: a paste or a double-click by mistake loses nothing, and Add
+    // never takes the lines of a raw post for codes.
+    main_window::replaceUndoably(*m_form.text1(), text, {*m_form.text2(), *m_form.command2()});
 }
 
 QString Form1View::countText() const {

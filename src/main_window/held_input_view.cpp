@@ -4,16 +4,26 @@
 
 #include "main_window/held_input_view.h"
 
+#include "platform/command_step.h"
+
 #include <utility>
 
 namespace main_window {
 
+using platform::runStep;
+
 void HeldInputView::commit() {
-    if (!m_heldInput)
-        return;
-    // Taken first: a write that fails is not made again by a later commit.
-    const QString text = *std::exchange(m_heldInput, std::nullopt);
-    m_view.setInputText(text);
+    // Each taken first: a write that fails is not made again by a later commit.
+    if (m_heldInput)
+        runStep(
+            [&, text = *std::exchange(m_heldInput, std::nullopt)] { m_view.setInputText(text); });
+    if (m_heldCount)
+        runStep(
+            [&, text = *std::exchange(m_heldCount, std::nullopt)] { m_view.setCountText(text); });
+    if (m_heldAdd)
+        runStep([&, enabled = *std::exchange(m_heldAdd, std::nullopt)] {
+            m_view.setAddEnabled(enabled);
+        });
 }
 
 QString HeldInputView::inputText() const {
@@ -29,6 +39,14 @@ void HeldInputView::readInputText(const std::function<void(QStringView piece)> &
 
 void HeldInputView::setInputText(const QString &text) {
     m_heldInput = text;
+}
+
+QString HeldInputView::countText() const {
+    return m_heldCount ? *m_heldCount : m_view.countText();
+}
+
+bool HeldInputView::isAddEnabled() const {
+    return m_heldAdd ? *m_heldAdd : m_view.isAddEnabled();
 }
 
 } // namespace main_window

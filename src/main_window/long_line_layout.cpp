@@ -4,130 +4,170 @@
 
 #include "main_window/long_line_layout.h"
 
+#include "main_window/line_breaking.h"
+#include "main_window/long_line_keys.h"
+#include "main_window/overlong_view.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace main_window {
 
 namespace {
 
-// Lines laid out beyond what the box shows or the cursor needs, so that the
-// next steps of scrolling or moving find them ready.
-constexpr int kSpareLines = 64;
-
-// How far past the point where a line was cut the next place to break it is
-// looked for.
-constexpr int kBreakSearch = 64;
-
-// How much of a long paragraph is read at a time for finding where its lines
-// may break.
-constexpr int kTextWindow = 16'384;
-
-// A stretch of a paragraph's text, read from the document as its lines need
-// it rather than copied whole.
-class TextWindow {
-public:
-    explicit TextWindow(const QTextBlock &block)
-        : m_block(block) {}
-
-    // The text from `from` (in the paragraph) on: at least kTextWindow / 2
-    // characters of it, unless the paragraph ends sooner.
-    QStringView from(int from) {
-        const int length = paragraphLength();
-        if (from < m_start || std::min(from + kTextWindow / 2, length) > m_start + m_text.size()) {
-            QTextCursor cursor(m_block);
-            cursor.setPosition(m_block.position() + from);
-            cursor.setPosition(m_block.position() + std::min(from + kTextWindow, length),
-                               QTextCursor::KeepAnchor);
-            m_text = cursor.selectedText();
-            m_start = from;
-        }
-        return QStringView(m_text).sliced(from - m_start);
-    }
-
-    int paragraphLength() const { return m_block.length() - 1; }
-
-private:
-    QTextBlock m_block;
-    QString m_text;
-    int m_start = 0;
-};
-
-int endOf(const QTextLine &line) {
-    return line.textStart() + line.textLength();
-}
-
-// Where the line after `line` begins, as Qt's own layout places lines.
-qreal nextLineY(const QTextLine &line) {
-    qreal y = line.y() + line.height();
-    if (line.leading() < 0)
-        y += std::ceil(line.leading());
-    return y;
-}
+// A slice of layout from the event loop: the window paints between slices.
+constexpr int kSliceMilliseconds = 25;
 
 } // namespace
 
 LongLineLayout::LongLineLayout(QTextDocument &document, QPlainTextEdit &box)
     : QPlainTextDocumentLayout(&document)
-    , m_box(box) {}
+    , m_box(box) {
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &LongLineLayout::layOutSlice);
+    // Qt clears every paragraph's layout and line count when it is given the
+    // box's width, and reports that as an update.
+    connect(this, &QAbstractTextDocumentLayout::update, this, &LongLineLayout::noticeRelayout);
+    QAccessible::installActivationObserver(this);
+}
 
-void LongLineLayout::install(QPlainTextEdit &box) {
+LongLineLayout::~LongLineLayout() {
+    QAccessible::removeActivationObserver(this);
+}
+
+LongLineLayout &LongLineLayout::install(QPlainTextEdit &box) {
     auto *document = new QTextDocument(&box);
-    document->setDocumentLayout(new LongLineLayout(*document, box));
+    auto *layout = new LongLineLayout(*document, box);
+    document->setDocumentLayout(layout);
     box.setDocument(document);
+    new OverlongView(box, *layout);
+    new LongLineKeys(box, *layout);
+    return *layout;
+}
+
+LongLineLayout *LongLineLayout::of(const QPlainTextEdit &box) {
+    return qobject_cast<LongLineLayout *>(box.document()->documentLayout());
 }
 
 QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const {
-    // Laying the paragraph out first leaves Qt nothing to lay out itself.
-    if (isLong(block))
-        const_cast<LongLineLayout *>(this)->layOutTo(block, reachNeeded(block));
-    return QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (!isLong(block))
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    const bool last = !block.next().isValid();
+    const LineStyle lines = style();
+    if (m_layingOut) {
+        // Asked from inside a layout, by a cursor reading the paragraph.
+        const ParagraphLayout *paragraph = m_paragraphs.find(block);
+        return paragraph != nullptr ? paragraph->rect(lines, last) : QRectF();
+    }
+    auto &self = *const_cast<LongLineLayout *>(this);
+    ParagraphLayout &paragraph = self.m_paragraphs.of(block);
+    if (paragraph.isStale(block, lines))
+        self.restart(paragraph);
+    if (lines.width > 0 && !paragraph.isDone()) {
+        // At once if that takes under kAtOnceMilliseconds, else as far as needed.
+        QDeadlineTimer deadline;
+        if (!paragraph.isStarted())
+            deadline.setRemainingTime(kAtOnceMilliseconds);
+        self.layOut(paragraph, block, reachNeeded(block), deadline);
+    }
+    return paragraph.rect(lines, last);
+}
+
+const OverlongLines *LongLineLayout::overlongLines(const QTextBlock &block) const {
+    const ParagraphLayout *paragraph = isLong(block) ? m_paragraphs.find(block) : nullptr;
+    return paragraph != nullptr ? paragraph->overlong() : nullptr;
 }
 
 void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
-    // Qt lays a paragraph out whole when an edit stays inside it; a long one is
-    // laid out again here, as far as needed.
-    QTextDocument *doc = document();
-    const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
-    const int blockCount = doc->blockCount();
-    if (first == last && blockCount == m_blockCount && isLong(first)) {
-        const int linesBefore = first.layout()->lineCount();
-        first.layout()->clearLayout();
-        layOutTo(first, reachNeeded(first));
-        if (first.layout()->lineCount() == linesBefore)
-            Q_EMIT updateBlock(first);
-        else
-            Q_EMIT update();
+    const auto change = m_paragraphs.takeChange(*document(), from, charsRemoved, charsAdded);
+    m_scrollStale = m_scrollStale || change.wholeText;
+    if (change.insideOneParagraph && isLong(change.first)) {
+        // Qt would lay the paragraph out again whole, its own way.
+        change.first.layout()->clearLayout();
+        addLongParagraphs(change.first, change.first);
+        Q_EMIT update();
         return;
     }
-    m_blockCount = blockCount;
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    addLongParagraphs(change.first, change.last);
+    if (change.wholeText) {
+        // Qt keeps the old text's top line for the new one unless it finds
+        // the cursor's line out of view: a line of a long paragraph laid out
+        // only so far never is, and the box would go there, far down.
+        m_box.verticalScrollBar()->setValue(0);
+    }
 }
 
-bool LongLineLayout::isLong(const QTextBlock &block) {
-    if (!block.isValid() || !block.isVisible() || block.length() <= kLongLine)
+void LongLineLayout::finishForCursor() {
+    if (!isLayingOut())
+        return;
+    finish(false);
+    // Qt keeps the view within the scroll bar's range: it must be whole
+    // before the cursor moves the view.
+    report();
+}
+
+void LongLineLayout::accessibilityActiveChanged(bool active) {
+    m_accessibilityActive = active;
+    if (active) {
+        finish(false);
+        postReport();
+    }
+}
+
+bool LongLineLayout::isLong(const QTextBlock &block) const {
+    if (!block.isValid() || !block.isVisible() || block.length() - 1 <= kLongLine)
         return false;
-    const QTextOption::WrapMode wrap = block.document()->defaultTextOption().wrapMode();
-    // Without wrapping a paragraph is one line, which Qt lays out whole.
+    const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+    // Without wrapping a paragraph is one line, which Qt lays out in one pass.
     return wrap != QTextOption::NoWrap && wrap != QTextOption::ManualWrap;
 }
 
-LongLineLayout::Reach LongLineLayout::reachNeeded(const QTextBlock &block) const {
-    Reach reach;
+void LongLineLayout::addLongParagraphs(const QTextBlock &first, const QTextBlock &last) {
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (isLong(block)) {
+            block.setLineCount(m_paragraphs.of(block).estimatedLines(style()));
+            m_slices.start();
+            postReport();
+        }
+        if (block == last)
+            break;
+    }
+}
+
+void LongLineLayout::noticeRelayout() {
+    if (m_layingOut)
+        return;
+    const LineStyle lines = style();
+    for (ParagraphLayout &paragraph : m_paragraphs) {
+        const QTextBlock block = document()->findBlock(paragraph.position());
+        if (paragraph.isStale(block, lines) || block.lineCount() != paragraph.estimatedLines(lines))
+            restart(paragraph);
+    }
+}
+
+void LongLineLayout::restart(ParagraphLayout &paragraph) {
+    paragraph = ParagraphLayout(paragraph.position(), paragraph.length());
+    document()->findBlock(paragraph.position()).setLineCount(paragraph.estimatedLines(style()));
+    m_slices.start();
+    postReport();
+}
+
+Reach LongLineLayout::reachNeeded(const QTextBlock &block) const {
     const int lineHeight = std::max(1, m_box.fontMetrics().lineSpacing());
     const int shownLines = m_box.viewport()->height() / lineHeight + 1;
-    const int topLine = m_box.verticalScrollBar()->value();
-    reach.lines =
-        std::max(topLine + shownLines - block.firstLineNumber(), shownLines) + kSpareLines;
+    int lines = shownLines;
+    if (!m_scrollStale)
+        lines = std::max(lines,
+                         m_box.verticalScrollBar()->value() - block.firstLineNumber() + shownLines);
+    Reach reach;
+    reach.lines = lines;
     const QTextCursor cursor = m_box.textCursor();
     for (const int position : {cursor.position(), cursor.anchor()})
         if (block.contains(position))
@@ -135,102 +175,70 @@ LongLineLayout::Reach LongLineLayout::reachNeeded(const QTextBlock &block) const
     return reach;
 }
 
-void LongLineLayout::layOutTo(const QTextBlock &block, Reach reach) {
-    QTextLayout &layout = *block.layout();
-    TextWindow text(block);
-    const int length = text.paragraphLength();
-    int lines = layout.lineCount();
-    int end = lines > 0 ? endOf(layout.lineAt(lines - 1)) : 0;
-    int linesNeeded = reach.lines;
-    const auto reached = [&] {
-        return end >= length || (lines >= linesNeeded && end > reach.position);
-    };
-    if (lines > 0 && reached())
-        return;
-
-    qreal y = 0;
-    if (lines == 0) {
-        // The layout is kept open, its shaping with it, to go on from where it
-        // stopped; it is closed once it reaches the end of the paragraph.
-        layout.setCacheEnabled(true);
-        QTextOption option = document()->defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-    } else {
-        y = nextLineY(layout.lineAt(lines - 1));
-    }
-    const qreal margin = document()->documentMargin();
-    bool pastPosition = end > reach.position;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            end = length;
-            break;
-        }
-        line.setLeadingIncluded(true);
-        const QStringView rest = text.from(line.textStart());
-        breakLine(layout, line, rest, line.textStart() + rest.size() >= length);
-        line.setPosition(QPointF(margin, y));
-        y = nextLineY(line);
-        ++lines;
-        end = endOf(line);
-        if (!pastPosition && end > reach.position) {
-            // The cursor's line, with lines to spare after it.
-            pastPosition = true;
-            linesNeeded = std::max(linesNeeded, lines + kSpareLines);
-        }
-        if (reached())
-            break;
-    }
-    if (end >= length)
-        layout.endLayout();
-
-    const int documentLines = document()->lineCount();
-    const_cast<QTextBlock &>(block).setLineCount(layout.lineCount());
-    if (document()->lineCount() != documentLines)
-        Q_EMIT documentSizeChanged(documentSize());
+void LongLineLayout::layOut(ParagraphLayout &paragraph, const QTextBlock &block, Reach reach,
+                            const QDeadlineTimer &deadline) {
+    // A screen reader may ask for any line of Qt's layouts at any moment;
+    // lines of our own it cannot ask for, and what the view needs of them
+    // far down takes its time in slices.
+    const bool screenReader = m_accessibilityActive || QAccessible::isActive();
+    const QDeadlineTimer until = screenReader ? QDeadlineTimer(QDeadlineTimer::Forever) : deadline;
+    const QDeadlineTimer overlongLimit =
+        reach.lines == 0 ? deadline : QDeadlineTimer(kAtOnceMilliseconds);
+    m_layingOut = true;
+    paragraph.layOut(block, style(), reach, until, overlongLimit);
+    m_layingOut = false;
+    const int lines = paragraph.estimatedLines(style());
+    if (block.lineCount() != lines)
+        const_cast<QTextBlock &>(block).setLineCount(lines);
+    postReport();
+    if (!paragraph.isDone())
+        m_slices.start();
 }
 
-void LongLineLayout::breakLine(QTextLayout &layout, QTextLine &line, QStringView rest,
-                               bool restEndsParagraph) {
-    // As much as fits, broken anywhere. When that cuts a word and the line
-    // holds an earlier place to break, Qt's word wrapping breaks it there. It
-    // searches on to the next place to break, so it is asked only when that
-    // is near; else the line is laid out again as wide as the text before the
-    // earlier place, and half the character after it.
-    const qreal width = lineWidth();
-    line.setLineWidth(width);
-    const qsizetype cut = line.textLength();
-    if (cut >= rest.size())
-        return;
-    const qsizetype span = std::min(rest.size(), cut + kBreakSearch);
-    m_breakBuffer.resize(std::size_t(span) + 1);
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, rest.constData(), span,
-                               m_breakBuffer.data(), qsizetype(m_breakBuffer.size()));
-    breaks.setPosition(cut);
-    if (breaks.isAtBoundary())
-        return;
-    const qsizetype lastBreak = breaks.toPreviousBoundary();
-    if (lastBreak <= 0)
-        return; // a word longer than the line, broken where the line is full
-    breaks.setPosition(cut);
-    const qsizetype nextBreak = breaks.toNextBoundary();
-    if (nextBreak < span || (span == rest.size() && restEndsParagraph)) {
-        QTextOption option = layout.textOption();
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        line.setLineWidth(width);
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        layout.setTextOption(option);
-        return;
+void LongLineLayout::layOutSlice() {
+    if (style().width <= 0)
+        return; // until the box has a width
+    const QDeadlineTimer deadline(kSliceMilliseconds);
+    for (ParagraphLayout &paragraph : m_paragraphs) {
+        if (deadline.hasExpired())
+            break;
+        if (!paragraph.isDone())
+            layOut(paragraph, document()->findBlock(paragraph.position()), Reach{}, deadline);
     }
-    const int breakAt = line.textStart() + int(lastBreak);
-    line.setLineWidth((line.cursorToX(breakAt) + line.cursorToX(breakAt + 1)) / 2);
 }
 
-qreal LongLineLayout::lineWidth() const {
-    return m_box.viewport()->width() - 2 * document()->documentMargin();
+void LongLineLayout::finish(bool overlongToo) {
+    if (style().width <= 0)
+        return;
+    for (ParagraphLayout &paragraph : m_paragraphs)
+        if (!paragraph.isDone() && (overlongToo || paragraph.overlong() == nullptr))
+            layOut(paragraph, document()->findBlock(paragraph.position()), Reach{},
+                   QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+void LongLineLayout::postReport() {
+    if (m_reportPosted)
+        return;
+    m_reportPosted = true;
+    QMetaObject::invokeMethod(this, &LongLineLayout::report, Qt::QueuedConnection);
+}
+
+void LongLineLayout::report() {
+    m_reportPosted = false;
+    m_scrollStale = false;
+    Q_EMIT documentSizeChanged(documentSize());
+    const bool layingOut = isLayingOut();
+    if (m_wasLayingOut && !layingOut)
+        Q_EMIT layoutFinished();
+    m_wasLayingOut = layingOut;
+}
+
+LineStyle LongLineLayout::style() const {
+    const QTextDocument &doc = *document();
+    // Qt's layout of the box takes the viewport's width whenever it changes.
+    const qreal width = m_box.viewport()->width() - 2 * doc.documentMargin();
+    return {doc.defaultFont(), paintDevice(), doc.defaultTextOption(), std::max<qreal>(width, 0),
+            doc.documentMargin()};
 }
 
 } // namespace main_window

@@ -5,13 +5,10 @@
 #include "main_window/undoable_replacement.h"
 
 #include <QAbstractUndoItem>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <optional>
@@ -21,149 +18,133 @@ namespace main_window {
 
 namespace {
 
+// What the window shows for one side of a replacement: the box's text (raw:
+// every character, each paragraph break as U+2029, which the box turns back
+// into one), the count and Add's state.
+struct Side {
+    QString text;
+    QString count;
+    bool addEnabled = false;
+};
+
 class WholeTextHistory;
 
-// The replacement as the box's history holds it: whichever of the two texts
-// the box does not show, swapped in on undo and on redo. Kept as one string
-// it costs two bytes a character. An edit block would record a step for
-// every line removed and every line inserted, and the document would keep
-// every text it ever held: Filter took a quarter longer on a 10 MB paste,
-// and a 100 MB paste took 175 MiB more.
+// The replacement as the document's history holds it. Kept as the history's
+// text, one string, it costs two bytes a character; an edit block would
+// record a step for every line removed and inserted, and the document would
+// keep every text it ever held (Filter took a quarter longer on a 10 MB
+// paste, and a 100 MB paste took 175 MiB more).
 class WholeTextSwap final : public QAbstractUndoItem {
 public:
-    WholeTextSwap(WholeTextHistory &history, QTextDocument &document, QString hidden);
+    explicit WholeTextSwap(WholeTextHistory &history)
+        : m_history(&history) {}
     ~WholeTextSwap() override;
 
     void undo() override;
     void redo() override;
 
-    QString takeHidden() { return std::exchange(m_hidden, QString()); }
-
-    // The swap as the document's own step: the document runs it with its
-    // history off, so the edit is recorded nowhere. It keeps the text taken
-    // away until the box's next replacement.
-    void swapInPlace() {
-        // Raw text keeps every character, each paragraph break as U+2029,
-        // which the cursor turns back into one.
-        QString shown = m_document.toRawText();
-        QTextCursor whole(&m_document);
-        whole.select(QTextCursor::Document);
-        whole.insertText(m_hidden);
-        m_hidden = std::move(shown);
-    }
-
 private:
     QPointer<WholeTextHistory> m_history;
-    QTextDocument &m_document;
-    QString m_hidden;
 };
 
-// The replacements of one box and their undo and redo. Ctrl+Z and redo from
-// the keyboard make the swap a replacement of its own: the document lets go
-// of the text it showed, and the cursor starts at the top, as after a paste
-// (at the end, where the document would put it, the whole of a long line
-// must be laid out first: seconds for a pasted line of 10 MB). Undo and redo
-// from the box's menu swap in place.
+// The replacements of one box: the side of the last one that is not shown,
+// and the swap that shows it.
 class WholeTextHistory final : public QObject {
     Q_OBJECT
 
 public:
     // The history of `box`, attached on first use.
-    static WholeTextHistory &of(QPlainTextEdit &box) {
+    static WholeTextHistory &of(QPlainTextEdit &box, const CommandControls &controls) {
         auto *history = box.findChild<WholeTextHistory *>(QString(), Qt::FindDirectChildrenOnly);
-        return history != nullptr ? *history : *new WholeTextHistory(box);
+        return history != nullptr ? *history : *new WholeTextHistory(box, controls);
     }
 
     void replace(const QString &text) {
+        std::optional<Side> before;
         // The document counts one more character: its last paragraph's end.
-        if (m_box.document()->characterCount() - 1 > kLongestKeptText) {
-            // Emptying the history drops the step, if any, and its text too.
-            m_box.setPlainText(text);
-            return;
-        }
-        QString replaced = m_box.document()->toRawText();
-        // setPlainText empties the history and lets go of every text it
-        // kept; the one step added afterwards is all that Ctrl+Z then finds.
+        if (m_box.document()->characterCount() - 1 <= kLongestKeptText)
+            before = shown();
+        // setPlainText empties the history and lets go of every text it kept;
+        // the one step added afterwards is all that undo then finds.
         m_box.setPlainText(text);
-        push(std::move(replaced));
+        if (before)
+            keep(std::move(*before), true);
     }
 
-    // The document undoes (or redoes) `step`.
-    void stepped(WholeTextSwap &step, bool undone) {
+    // The document undid (or redid) the step: the swap follows at once.
+    void requested(bool undo) {
         if (m_placingStep)
             return;
-        if (m_keyStepRunning)
-            m_requested = undone;
-        else
-            step.swapInPlace();
+        m_wantBefore = undo;
+        QMetaObject::invokeMethod(this, &WholeTextHistory::swap, Qt::QueuedConnection);
     }
 
     void forget(const WholeTextSwap &step) {
-        if (m_step == &step)
+        if (m_step == &step) {
             m_step = nullptr;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == &m_box && event->type() == QEvent::KeyPress && !m_box.isReadOnly()) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-                keyStep(key->matches(QKeySequence::Undo));
-                return true;
-            }
+            m_hidden.reset();
         }
-        return QObject::eventFilter(watched, event);
     }
 
 private:
-    explicit WholeTextHistory(QPlainTextEdit &box)
+    WholeTextHistory(QPlainTextEdit &box, const CommandControls &controls)
         : QObject(&box)
-        , m_box(box) {
-        box.installEventFilter(this);
+        , m_box(box)
+        , m_count(&controls.count)
+        , m_add(&controls.add) {}
+
+    Side shown() const {
+        return {m_box.document()->toRawText(), m_count ? m_count->text() : QString(),
+                m_add && m_add->isEnabled()};
     }
 
-    void keyStep(bool undo) {
-        QTextDocument &document = *m_box.document();
-        QTextCursor placed = m_box.textCursor();
-        m_requested.reset();
-        m_keyStepRunning = true;
-        undo ? document.undo(&placed) : document.redo(&placed);
-        m_keyStepRunning = false;
-        if (!m_requested || m_step == nullptr) {
-            // One of the box's own steps, typing for one.
-            m_box.setTextCursor(placed);
-            return;
-        }
-        QString shown = document.toRawText();
+    void show(const Side &side) {
         // Also drops what typing after the replacement left to redo.
-        m_box.setPlainText(m_step->takeHidden());
-        push(std::move(shown));
-        if (*m_requested) {
-            // The fresh step goes where the undone one was: next for redo.
+        m_box.setPlainText(side.text);
+        if (m_count)
+            m_count->setText(side.count);
+        if (m_add)
+            m_add->setEnabled(side.addEnabled);
+    }
+
+    // Holds `hidden` for the one step of the history, as what undo brings
+    // back (`before`) or what redo does.
+    void keep(Side hidden, bool before) {
+        m_hidden = std::move(hidden);
+        m_hiddenIsBefore = before;
+        QTextDocument &document = *m_box.document();
+        m_step = new WholeTextSwap(*this);
+        document.appendUndoItem(m_step);
+        if (!before) {
+            // The step goes where the undone one was: next for redo.
             m_placingStep = true;
             document.undo();
             m_placingStep = false;
         }
     }
 
-    void push(QString hidden) {
-        QTextDocument &document = *m_box.document();
-        m_step = new WholeTextSwap(*this, document, std::move(hidden));
-        document.appendUndoItem(m_step);
+    void swap() {
+        if (!m_hidden || m_wantBefore != m_hiddenIsBefore)
+            return; // the side asked for shows already
+        std::optional<Side> shownNow;
+        if (m_box.document()->characterCount() - 1 <= kLongestKeptText)
+            shownNow = shown();
+        const Side hidden = *std::exchange(m_hidden, std::nullopt);
+        const bool wasBefore = m_hiddenIsBefore;
+        show(hidden);
+        if (shownNow)
+            keep(std::move(*shownNow), !wasBefore);
     }
 
     QPlainTextEdit &m_box;
+    QPointer<QLineEdit> m_count;
+    QPointer<QWidget> m_add;
     WholeTextSwap *m_step = nullptr;
-    bool m_keyStepRunning = false;
+    std::optional<Side> m_hidden;
+    bool m_hiddenIsBefore = true; // whether undo or redo shows m_hidden
+    bool m_wantBefore = false;    // what the document's last undo or redo asked for
     bool m_placingStep = false;
-    // Whether the key's step undid (true) or redid the swap.
-    std::optional<bool> m_requested;
 };
-
-WholeTextSwap::WholeTextSwap(WholeTextHistory &history, QTextDocument &document, QString hidden)
-    : m_history(&history)
-    , m_document(document)
-    , m_hidden(std::move(hidden)) {}
 
 WholeTextSwap::~WholeTextSwap() {
     if (m_history)
@@ -172,18 +153,18 @@ WholeTextSwap::~WholeTextSwap() {
 
 void WholeTextSwap::undo() {
     if (m_history)
-        m_history->stepped(*this, true);
+        m_history->requested(true);
 }
 
 void WholeTextSwap::redo() {
     if (m_history)
-        m_history->stepped(*this, false);
+        m_history->requested(false);
 }
 
 } // namespace
 
-void replaceUndoably(QPlainTextEdit &box, const QString &text) {
-    WholeTextHistory::of(box).replace(text);
+void replaceUndoably(QPlainTextEdit &box, const QString &text, const CommandControls &controls) {
+    WholeTextHistory::of(box, controls).replace(text);
 }
 
 } // namespace main_window

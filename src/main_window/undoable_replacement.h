@@ -4,25 +4,40 @@
 
 #pragma once
 
+class QLineEdit;
 class QPlainTextEdit;
 class QString;
+class QWidget;
 
 namespace main_window {
 
-/// Replaces the whole text of `box` with `text` as one step of the box's
-/// undo history: Ctrl+Z brings back the text it had, and redo the new text
-/// again. The box lays the new text out once, as setPlainText does. Only
-/// the last replacement can be taken back: the history before it, and the
-/// text it kept for earlier steps, are dropped, so that the box keeps one
-/// replaced text at most rather than every paste of a session.
-///
-/// A replaced text longer than kLongestKeptText characters is not kept: the
-/// history is emptied instead. Text that long was pasted, not typed, and
-/// keeping it would hold a second copy of a huge paste after Filter.
-void replaceUndoably(QPlainTextEdit &box, const QString &text);
+/// What a command changes beside the input box: the count (Text2) and the
+/// Add button (Command2).
+struct CommandControls {
+    QLineEdit &count;
+    QWidget &add;
+};
 
-/// The longest text (in UTF-16 units) that a replacement keeps for Ctrl+Z:
-/// 8 MiB, far more than any post typed or pasted by hand.
+/// Replaces the whole text of `box` with `text` as one step of the box's undo
+/// history, which an undo takes back whole: the text the box had, and the
+/// count and Add's state that `controls` had when it was replaced; redo
+/// brings the new text back with the count and state they had when it was
+/// undone. Ctrl+Z, Ctrl+Shift+Z and the box's menu go through the one
+/// document history, and the swap of texts is made from the event loop, just
+/// after: the document's history cannot have its text replaced from inside.
+/// The cursor starts at the top, as after a paste. The box lays the new text
+/// out once, as setPlainText does.
+///
+/// Only the last replacement can be taken back: the history before it, and
+/// the text it kept for earlier steps, are dropped, so that the box keeps one
+/// replaced text at most rather than every paste of a session. A text longer
+/// than kLongestKeptText characters is not kept, neither for undo nor for
+/// redo: the history ends there. Text that long was pasted, not typed, and
+/// keeping it would hold a second copy of a huge paste.
+void replaceUndoably(QPlainTextEdit &box, const QString &text, const CommandControls &controls);
+
+/// The longest text (in UTF-16 units) that a replacement keeps for undo or
+/// redo: 8 MiB, far more than any post typed or pasted by hand.
 inline constexpr int kLongestKeptText = 4 * 1024 * 1024;
 
 } // namespace main_window

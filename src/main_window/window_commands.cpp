@@ -39,7 +39,7 @@ void clear(platform::MainView &view) {
 void filter(platform::MainView &view) {
     HeldInputView held(view);
     filtering::filter(held);
-    runStep([&] { held.commit(); });
+    held.commit();
 }
 
 } // namespace main_window

@@ -17,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QUrl>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -392,41 +395,60 @@ void TestForm1::singleClickKeepsTheText() {
     QCOMPARE(window.form.text1()->toPlainText(), u"abcdefgh"_s);
 }
 
-void TestForm1::undoBringsBackWhatACommandReplaced_data() {
+void TestForm1::undoTakesACommandBackWhole_data() {
+    QTest::addColumn<bool>("byMenu");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<int>("undos");
     QTest::addColumn<QString>("restored");
+    QTest::addColumn<QString>("restoredCount");
+    QTest::addColumn<bool>("restoredAdd");
     QTest::addColumn<QString>("redone");
-    QTest::addColumn<QString>("text2");
-    QTest::addColumn<bool>("addEnabled");
+    QTest::addColumn<QString>("redoneCount");
+    QTest::addColumn<bool>("redoneAdd");
 
     // The user has typed `typed`, and the clipboard holds `pasted`.
     const QString typed = u"我的笔记：下载"_s;
     const QString pasted = u"分享 abcdefgi 。\n第二行"_s;
-    QTest::newRow("paste over typed text")
-        << QStringList{u"paste"_s} << 1 << typed << pasted << QString() << false;
-    QTest::newRow("Filter finding nothing")
-        << QStringList{u"filter"_s} << 1 << typed << QString() << u"0"_s << false;
-    QTest::newRow("Filter") << QStringList{u"paste"_s, u"filter"_s} << 1 << pasted << u"abcdefgi"_s
-                            << u"1"_s << true;
-    QTest::newRow("double-click after a Filter")
-        << QStringList{u"paste"_s, u"filter"_s, u"clear"_s} << 1 << u"abcdefgi"_s << QString()
-        << u"1"_s << true;
-    QTest::newRow("typing after a paste is taken back first")
-        << QStringList{u"paste"_s, u"append"_s} << 2 << typed << pasted << QString() << false;
-    // The box keeps the text of one replacement, not every one of a session.
-    QTest::newRow("only the last replacement comes back")
-        << QStringList{u"paste"_s, u"filter"_s, u"clear"_s} << 3 << u"abcdefgi"_s << QString()
-        << u"1"_s << true;
+    const QString code = u"abcdefgi"_s;
+    for (const bool byMenu : {false, true}) {
+        const auto row = [&](const char *name) {
+            return &QTest::newRow(
+                qPrintable(QString::fromUtf8(name) + (byMenu ? u" (menu)"_s : u" (keys)"_s)));
+        };
+        *row("paste over typed text") << byMenu << QStringList{u"paste"_s} << 1 << typed
+                                      << QString() << false << pasted << QString() << false;
+        *row("Filter finding nothing") << byMenu << QStringList{u"filter"_s} << 1 << typed
+                                       << QString() << false << QString() << u"0"_s << false;
+        // 添加 never looks the lines of the raw post up as codes.
+        *row("Filter") << byMenu << QStringList{u"paste"_s, u"filter"_s} << 1 << pasted << QString()
+                       << false << code << u"1"_s << true;
+        *row("double-click after a Filter")
+            << byMenu << QStringList{u"paste"_s, u"filter"_s, u"clear"_s} << 1 << code << u"1"_s
+            << true << QString() << u"1"_s << true;
+        *row("paste after a Filter") << byMenu << QStringList{u"paste"_s, u"filter"_s, u"paste"_s}
+                                     << 1 << code << u"1"_s << true << pasted << u"1"_s << false;
+        *row("typing after a paste is taken back first")
+            << byMenu << QStringList{u"paste"_s, u"append"_s} << 2 << typed << QString() << false
+            << pasted << QString() << false;
+        // The box keeps the text of one replacement, not every one of a session.
+        *row("only the last replacement comes back")
+            << byMenu << QStringList{u"paste"_s, u"filter"_s, u"clear"_s} << 3 << code << u"1"_s
+            << true << QString() << u"1"_s << true;
+    }
 }
 
-void TestForm1::undoBringsBackWhatACommandReplaced() {
+// Ctrl+Z and Ctrl+Shift+Z, or the box's menu: the same text, cursor, view,
+// count and Add's state either way.
+void TestForm1::undoTakesACommandBackWhole() {
+    QFETCH(bool, byMenu);
     QFETCH(QStringList, actions);
     QFETCH(int, undos);
     QFETCH(QString, restored);
+    QFETCH(QString, restoredCount);
+    QFETCH(bool, restoredAdd);
     QFETCH(QString, redone);
-    QFETCH(QString, text2);
-    QFETCH(bool, addEnabled);
+    QFETCH(QString, redoneCount);
+    QFETCH(bool, redoneAdd);
 
     Window window;
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
@@ -436,22 +458,35 @@ void TestForm1::undoBringsBackWhatACommandReplaced() {
     for (const QString &action : actions)
         runAction(window, action);
 
-    // Ctrl+Z as the user presses it, back in the box.
     box->setFocus();
+    const auto step = [&](bool undo) {
+        if (byMenu) {
+            const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+            QAction *item = menu->findChild<QAction *>(undo ? u"edit-undo"_s : u"edit-redo"_s);
+            QVERIFY(item != nullptr);
+            // Greyed out when there is nothing more to take back.
+            if (item->isEnabled())
+                item->trigger();
+        } else {
+            QTest::keySequence(box, undo ? QKeySequence::Undo : QKeySequence::Redo);
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto verifyShown = [&](const QString &text, const QString &count, bool add) {
+        QCOMPARE(box->toPlainText(), text);
+        QCOMPARE(window.form.text2()->text(), count);
+        QCOMPARE(window.form.command2()->isEnabled(), add);
+        // Shown from its start, as after a paste.
+        QCOMPARE(box->textCursor().position(), 0);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+    };
     for (int i = 0; i < undos; ++i)
-        QTest::keySequence(box, QKeySequence::Undo);
-    QCOMPARE(box->toPlainText(), restored);
-    // Shown from its start, as after a paste.
-    QCOMPARE(box->textCursor().position(), 0);
-    // Undoing is editing the box: nothing else changes.
-    QCOMPARE(window.form.text2()->text(), text2);
-    QCOMPARE(window.form.command2()->isEnabled(), addEnabled);
+        step(true);
+    verifyShown(restored, restoredCount, restoredAdd);
+    step(false);
+    verifyShown(redone, redoneCount, redoneAdd);
     QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
     QCOMPARE(window.messages.shown, QStringList());
-
-    QTest::keySequence(box, QKeySequence::Redo);
-    QCOMPARE(box->toPlainText(), redone);
-    QCOMPARE(window.form.command2()->isEnabled(), addEnabled);
 }
 
 PINDREL_WINDOW_TEST_MAIN(TestForm1)

@@ -32,6 +32,6 @@ private Q_SLOTS:
     void doubleClickClearsWithoutSelecting_data();
     void doubleClickClearsWithoutSelecting();
     void singleClickKeepsTheText();
-    void undoBringsBackWhatACommandReplaced_data();
-    void undoBringsBackWhatACommandReplaced();
+    void undoTakesACommandBackWhole_data();
+    void undoTakesACommandBackWhole();
 };

@@ -112,11 +112,14 @@ void TestForm1View::undoBringsBackEveryCharacter() {
     const QString codes = u"abcdefgh\r\nabcdefgi"_s;
     view.setInputText(codes);
     QPlainTextEdit *box = form.text1();
-    // Back and forth twice: each swap keeps both texts whole.
+    // Back and forth twice: each swap, made from the event loop just after,
+    // keeps both texts whole.
     for (int round = 0; round < 2; ++round) {
         box->undo();
+        QCoreApplication::processEvents();
         QCOMPARE(view.inputText(), read);
         box->redo();
+        QCoreApplication::processEvents();
         QCOMPARE(view.inputText(), codes);
     }
 }
@@ -126,14 +129,23 @@ void TestForm1View::undoKeepsNoHugeText() {
     form.show();
     Form1View view(form);
     view.setInputText(u"我的笔记"_s);
-    view.setInputText(QString(main_window::kLongestKeptText + 1, u'a'));
+    const QString huge(main_window::kLongestKeptText + 1, u'a');
+    view.setInputText(huge);
     const QString codes = u"abcdefgh"_s;
     view.setInputText(codes);
     QPlainTextEdit *box = form.text1();
     // Neither the huge text nor the one before it comes back.
     QVERIFY(!box->document()->isUndoAvailable());
     box->undo();
+    QCoreApplication::processEvents();
     QCOMPARE(view.inputText(), codes);
+
+    // Nor is a huge text kept for redo when an undo takes it away.
+    view.setInputText(huge);
+    box->undo();
+    QCoreApplication::processEvents();
+    QCOMPARE(view.inputText(), codes);
+    QVERIFY(!box->document()->isRedoAvailable());
 }
 
 void TestForm1View::appendAddsToTheFailureBox_data() {

@@ -6,15 +6,24 @@
 
 #include <QObject>
 
-/// Paragraphs longer than LongLineLayout::kLongLine in the window's boxes:
-/// laid out as far as they are shown, with Qt's own line breaks.
+/// Paragraphs longer than LongLineLayout::kLongLine in the window's input box,
+/// side by side with a plain QPlainTextEdit of the same size, font and wrap
+/// mode: laid out whole, with Qt's own line breaks, in slices when long; the
+/// cursor's keys and a screen reader's questions get what a plain box gives.
 class TestLongLineLayout : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void breaksLinesAsQtDoes_data();
     void breaksLinesAsQtDoes();
-    void laysOutOnlyWhatIsShown();
-    void followsTheCursorToTheEnd();
+    void laysALongLineOutWholeInSlices();
+    void keysMoveAsInAPlainBox_data();
+    void keysMoveAsInAPlainBox();
+    void screenReaderGetsTheLineAtAnOffset_data();
+    void screenReaderGetsTheLineAtAnOffset();
+    void screenReaderReadsALongLineToItsEnd();
+    void newTextShowsFromItsTop();
     void editsInsideALongLine();
+    void paragraphTooLongForQtIsShownAndMovedIn();
 };

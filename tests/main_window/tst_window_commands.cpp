@@ -182,6 +182,11 @@ void TestWindowCommands::filterWritesTheInputOnce() {
 
     QCOMPARE(view.argumentsOf(u"setInputText"_s), QStringList{reference.text1()});
     QCOMPARE(view.argumentsOf(u"inputText"_s).size(), 1);
+    // Text1 before the count and Add: its undo step keeps them as they were.
+    const QStringList calls = view.callNames();
+    QVERIFY(calls.indexOf(u"setInputText"_s) < calls.indexOf(u"setCountText"_s));
+    QVERIFY(!calls.contains(u"setAddEnabled"_s) ||
+            calls.indexOf(u"setInputText"_s) < calls.indexOf(u"setAddEnabled"_s));
     QCOMPARE(view.text1(), reference.text1());
     QCOMPARE(view.text2(), reference.text2());
     QCOMPARE(view.text3(), reference.text3());

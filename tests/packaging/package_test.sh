@@ -31,15 +31,17 @@ dpkg-deb -I "$deb" control
 [ "$(dpkg-deb -f "$deb" Package)" = pindrel ] || fail "the package is not named pindrel"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 
-# Libraries the binary links, found by dpkg-shlibdeps (libcurl4 among them), the Qt ABI that its use
-# of Qt's private headers holds for, and what Qt loads without linking: its
-# platform plugins, its Chinese texts and a CJK font.
+# Libraries the binary links, found by dpkg-shlibdeps (libcurl4 among them),
+# and what Qt loads without linking: its platform plugins, its Chinese texts
+# and a CJK font. Qt's public API alone is used, so no one Qt build is asked
+# for.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ",|" "\n\n" <<<"$depends" | sed "s/(.*//; s/ //g")
-for needed in libqt6widgets6 libqt6network6 libsystemd0 libqt6core6 libcurl4 qt6-base-abi qt6-qpa-plugins \
+for needed in libqt6widgets6 libqt6network6 libsystemd0 libqt6core6 libcurl4 qt6-qpa-plugins \
   qt6-translations-l10n fonts-wqy-microhei; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
+! grep -qxF qt6-base-abi <<<"$names" || fail "Depends pins one Qt build: $depends"
 
 contents=$(dpkg-deb -c "$deb")
 awk '$1 ~ /^-/ { print $6 }' <<<"$contents" | sed 's|^\./usr/||' | LC_ALL=C sort \

@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 The Pindrel developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "main_window/paragraph_layouts.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace main_window {
+
+ParagraphLayout &ParagraphLayouts::of(const QTextBlock &block) {
+    const auto at = std::lower_bound(
+        m_layouts.begin(), m_layouts.end(), block.position(),
+        [](const ParagraphLayout &layout, int position) { return layout.position() < position; });
+    const int length = block.length() - 1;
+    if (at == m_layouts.end() || at->position() != block.position())
+        return *m_layouts.insert(at, ParagraphLayout(block.position(), length));
+    if (at->length() != length)
+        *at = ParagraphLayout(block.position(), length);
+    return *at;
+}
+
+const ParagraphLayout *ParagraphLayouts::find(const QTextBlock &block) const {
+    const auto at = std::lower_bound(
+        m_layouts.begin(), m_layouts.end(), block.position(),
+        [](const ParagraphLayout &layout, int position) { return layout.position() < position; });
+    return at != m_layouts.end() && at->position() == block.position() ? &*at : nullptr;
+}
+
+ParagraphLayouts::Change ParagraphLayouts::takeChange(const QTextDocument &document, int from,
+                                                      int charsRemoved, int charsAdded) {
+    Change change;
+    change.wholeText = from == 0 && charsRemoved >= m_characterCount - 1;
+    // Qt counts the document's last paragraph end in an edit that removes or
+    // adds the whole text, but not in its length, which never drops below 1.
+    if (change.wholeText ||
+        document.characterCount() - m_characterCount != charsAdded - charsRemoved) {
+        m_layouts.clear();
+    } else {
+        std::erase_if(m_layouts, [&](const ParagraphLayout &layout) {
+            return layout.position() + layout.length() >= from &&
+                   layout.position() <= from + charsRemoved;
+        });
+        for (ParagraphLayout &layout : m_layouts)
+            if (layout.position() > from)
+                layout.moveBy(charsAdded - charsRemoved);
+    }
+    change.first = document.findBlock(from);
+    change.last = document.findBlock(from + charsAdded);
+    if (!change.last.isValid())
+        change.last = document.lastBlock();
+    const QTextBlock changeEnd =
+        document.findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
+    change.insideOneParagraph = change.first == changeEnd && document.blockCount() == m_blockCount;
+    m_blockCount = document.blockCount();
+    m_characterCount = document.characterCount();
+    return change;
+}
+
+bool ParagraphLayouts::anyUndone() const {
+    return std::any_of(m_layouts.begin(), m_layouts.end(),
+                       [](const ParagraphLayout &layout) { return !layout.isDone(); });
+}
+
+bool ParagraphLayouts::anyOverlong() const {
+    return std::any_of(m_layouts.begin(), m_layouts.end(),
+                       [](const ParagraphLayout &layout) { return layout.overlong() != nullptr; });
+}
+
+} // namespace main_window
