@@ -154,7 +154,9 @@ install(FILES ${PINDREL_AGENT_XML}
 # The Debian package: pindrel_<version>_<arch>.deb. Its library dependencies
 # come from the binary (dpkg-shlibdeps, in dpkg-dev); what Qt loads at run time
 # without linking it is named by hand: the platform plugins, Qt's Chinese texts
-# and a font with Chinese glyphs.
+# and a font with Chinese glyphs. libcurl is asked for at the release the page
+# fetch is built for (CURLOPT_QUICK_EXIT, so that 取消 never waits for a name
+# being resolved), later than the symbols the library scan sees.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pindrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -173,7 +175,7 @@ looks each code's file page up and hands one link list to the service's
 download agent over D-Bus. Its window is in Simplified Chinese.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk")
+    "libcurl4 (>= 7.87.0), qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk")
 include(CPack)
 
 if(PINDREL_BUILD_TESTS)

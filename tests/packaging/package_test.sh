@@ -42,6 +42,7 @@ for needed in libqt6widgets6 libqt6network6 libsystemd0 libqt6core6 libcurl4 qt6
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 ! grep -qxF qt6-base-abi <<<"$names" || fail "Depends pins one Qt build: $depends"
+grep -qF "libcurl4 (>= 7.87.0)" <<<"$depends" || fail "Depends allows a libcurl before 7.87: $depends"
 
 contents=$(dpkg-deb -c "$deb")
 awk '$1 ~ /^-/ { print $6 }' <<<"$contents" | sed 's|^\./usr/||' | LC_ALL=C sort \
