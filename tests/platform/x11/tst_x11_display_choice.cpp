@@ -83,9 +83,11 @@ void TestX11DisplayChoice::pasteReadsQtsDisplay() {
 
 int main(int argc, char **argv) {
     // A second server, its number chosen by itself and written on its output.
+    // It must not reset when its last client leaves: a client connecting
+    // meanwhile, as each owner's check does, would be refused.
     QProcess server;
     server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"320x240x24"_s,
-                             u"-nolisten"_s, u"tcp"_s});
+                             u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
     if (!server.waitForReadyRead(20'000)) {
         qCritical("the second X server did not start");
         return 1;
