@@ -32,7 +32,7 @@ Inflated inflate(platform::CompressedBody::Format format, QByteArrayView bytes,
         const qsizetype piece =
             cuts.isEmpty() ? bytes.size() : 1 + std::uint8_t(cuts[i % cuts.size()]);
         const qsizetype size = std::min(piece, bytes.size() - at);
-        failure = decoder.take(bytes.sliced(at, size), out);
+        failure = decoder.feed(bytes.sliced(at, size), out);
         at += size;
     }
     if (!failure)

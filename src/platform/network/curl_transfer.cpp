@@ -85,7 +85,7 @@ struct CurlTransfer::Hooks {
     }
 
     static size_t onBody(char *data, size_t, size_t size, void *self) {
-        return static_cast<CurlTransfer *>(self)->takeBody(QByteArrayView(data, qsizetype(size)))
+        return static_cast<CurlTransfer *>(self)->receiveBody(QByteArrayView(data, qsizetype(size)))
                    ? size
                    : 0;
     }
@@ -271,7 +271,7 @@ bool CurlTransfer::headEnded() {
     return true;
 }
 
-bool CurlTransfer::takeBody(QByteArrayView bytes) {
+bool CurlTransfer::receiveBody(QByteArrayView bytes) {
     // Bytes before any status line: libcurl took the answer for HTTP/0.9.
     if (!m_head.statusSeen()) {
         constexpr qsizetype opening = 5; // as much as "HTTP/"
@@ -287,7 +287,7 @@ bool CurlTransfer::takeBody(QByteArrayView bytes) {
         m_body.append(bytes);
         return true;
     }
-    if (std::optional<HttpFailure> failure = m_decoder->take(bytes, m_body)) {
+    if (std::optional<HttpFailure> failure = m_decoder->feed(bytes, m_body)) {
         if (m_head.status() == 200)
             fail(*failure);
         else

@@ -92,7 +92,7 @@ private:
     void watchSocket(curl_socket_t socket, int what);
     void act(curl_socket_t socket, int events);
     bool headEnded();
-    bool takeBody(QByteArrayView bytes);
+    bool receiveBody(QByteArrayView bytes);
     void fail(HttpFailure failure);
     Result outcome();
     HttpOutcome failureOfTransfer();

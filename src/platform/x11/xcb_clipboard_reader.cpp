@@ -132,7 +132,7 @@ XcbClipboardReader::XcbClipboardReader(xcb_connection_t *connection, QObject *pa
             m_pollTimer.stop();
             begin();
         } else if (m_awaitingReply) {
-            takeReply();
+            collectReply();
         }
     });
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -282,7 +282,7 @@ void XcbClipboardReader::onSelectionNotify(const xcb_selection_notify_event_t &n
 void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &change) {
     if (change.atom == m_atoms->wake) {
         if (m_awaitingReply)
-            takeReply();
+            collectReply();
         return;
     }
     const int pooled = m_atoms->poolIndexOf(change.atom);
@@ -299,7 +299,7 @@ void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &cha
     }
 }
 
-void XcbClipboardReader::takeReply() {
+void XcbClipboardReader::collectReply() {
     void *raw = nullptr;
     xcb_generic_error_t *error = nullptr;
     if (xcb_poll_for_reply(m_connection, m_replySequence, &raw, &error) == 0) {

@@ -37,7 +37,7 @@ Inflated inflate(CompressedBody::Format format, const QByteArray &stream, qsizet
     platform::BodyPieces out;
     std::optional<platform::HttpFailure> failure;
     for (qsizetype at = 0; at < stream.size() && !failure; at += piece)
-        failure = decoder.take(
+        failure = decoder.feed(
             QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)), out);
     if (!failure)
         failure = decoder.finish();
