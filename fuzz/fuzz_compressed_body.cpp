@@ -16,7 +16,7 @@ constexpr qint64 limit = 1024 * 1024;
 
 struct Inflated {
     QByteArray body;
-    std::optional<platform::HttpFailureKind> failure;
+    std::optional<platform::HttpFailureKind> failureKind;
 
     friend bool operator==(const Inflated &, const Inflated &) = default;
 };
@@ -39,7 +39,7 @@ Inflated inflate(platform::CompressedBody::Format format, QByteArrayView bytes,
         failure = decoder.finish();
     Inflated inflated{out.take(), std::nullopt};
     if (failure) {
-        inflated.failure = failure->kind;
+        inflated.failureKind = failure->kind;
         // What came before a failure is never the page.
         inflated.body.clear();
     }
