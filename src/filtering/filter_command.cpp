@@ -33,7 +33,8 @@ void enableAddForCount(platform::MainView &view) {
         bool isNumber = false;
         const qlonglong count = view.countText().toLongLong(&isNumber);
         enable = !isNumber || count > 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &failure) {
+        platform::noteCaughtFailure("reading the count back", failure);
     }
     if (enable)
         view.setAddEnabled(true);
