@@ -9,6 +9,7 @@
 #include "filtering/findcodes.h"
 #include "fuzz_text.h"
 #include "platform/regex_engine.h"
+#include "reference_regex.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -33,28 +34,25 @@ void checkShapes(const std::optional<QString> &raw, const QRegularExpression &sh
     }
 }
 
-// The scanner and the regular expression for one code pattern, made once:
-// compiling the pattern for every input would take most of the run.
-struct EnginePair {
-    explicit EnginePair(QStringView pattern)
-        : scanner(filtering::codeScanningEngines().create(pattern.toString(), options))
-        , regex(platform::defaultRegexEngines().create(pattern.toString(), options)) {}
+// The regular expression of a kind's pattern, made once: compiling the
+// pattern for every input would take most of the run.
+const reference::RegexEngine &expressionOf(filtering::CodeKind kind) {
+    static const platform::RegexOptions options{.ignoreCase = false, .global = true};
+    static const reference::RegexEngine ae(filtering::aeCodePattern.toString(), options);
+    static const reference::RegexEngine tf(filtering::tfCodePattern.toString(), options);
+    return kind == filtering::CodeKind::Ae ? ae : tf;
+}
 
-    static constexpr platform::RegexOptions options{.ignoreCase = false, .global = true};
-    std::unique_ptr<platform::RegexEngine> scanner;
-    std::unique_ptr<platform::RegexEngine> regex;
-};
-
-void checkSameMatches(const QString &text, const EnginePair &engines) {
-    const auto &scanner = engines.scanner;
-    const auto &regex = engines.regex;
+void checkSameMatches(const QString &text, filtering::CodeKind kind) {
     QList<platform::RegexSpan> expected;
     try {
-        expected = regex->matchSpans(text);
+        expected = expressionOf(kind).matchSpans(text);
     } catch (const platform::RegexError &) {
         return; // the engine gave up; only where both can run do they agree
     }
-    if (scanner->matchSpans(text) != expected)
+    QList<platform::RegexSpan> scanned;
+    filtering::scanCodes(kind, text, [&](platform::RegexSpan span) { scanned.append(span); });
+    if (scanned != expected)
         fuzzFailure("the scanner and the regular expression disagree");
 }
 
@@ -86,9 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (anyList.size() > text.size())
         fuzzFailure("uniqcodes made the text longer");
 
-    static const EnginePair aeEngines(filtering::kAeCodePattern);
-    static const EnginePair tfEngines(filtering::kTfCodePattern);
-    checkSameMatches(text, aeEngines);
-    checkSameMatches(text, tfEngines);
+    for (const filtering::CodeKind kind : filtering::codeKinds)
+        checkSameMatches(text, kind);
     return 0;
 }

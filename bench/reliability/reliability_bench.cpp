@@ -20,6 +20,7 @@
 #include "platform/regex_engine.h"
 #include "platform/utf8_size.h"
 #include "reference_codes.h"
+#include "reference_regex.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -79,18 +80,16 @@ void filterLargePaste(benchmark::State &state) {
     state.counters["codes"] = double(list.isEmpty() ? 0 : list.count(u"\r\n"_s) + 1);
 }
 
-// Both code patterns through QRegularExpression, as the engine seam offers
-// them to any other caller.
+// Both code patterns through QRegularExpression, the engine the scanner is
+// checked against.
 void patternsWithoutJit(benchmark::State &state) {
     const QString text = u' ' + paste(state.range(0)) + u' ';
     const platform::RegexOptions options{.ignoreCase = false, .global = true};
-    const auto ae =
-        platform::defaultRegexEngines().create(filtering::kAeCodePattern.toString(), options);
-    const auto tf =
-        platform::defaultRegexEngines().create(filtering::kTfCodePattern.toString(), options);
+    const reference::RegexEngine ae(filtering::aeCodePattern.toString(), options);
+    const reference::RegexEngine tf(filtering::tfCodePattern.toString(), options);
     qsizetype matches = 0;
     for (auto _ : state)
-        matches = ae->matchSpans(text).size() + tf->matchSpans(text).size();
+        matches = ae.matchSpans(text).size() + tf.matchSpans(text).size();
     reportRate(state, text);
     state.counters["matches"] = double(matches);
 }
@@ -117,8 +116,8 @@ int checkLinear() {
     });
     ok &= withinBound("both patterns without the JIT", [&] {
         const platform::RegexOptions options{.ignoreCase = false, .global = true};
-        for (const QStringView pattern : {filtering::kAeCodePattern, filtering::kTfCodePattern})
-            platform::defaultRegexEngines().create(pattern.toString(), options)->matchSpans(text);
+        for (const filtering::CodeKind kind : filtering::codeKinds)
+            reference::RegexEngine(filtering::patternOf(kind).toString(), options).matchSpans(text);
     });
     return ok ? 0 : 1;
 }
