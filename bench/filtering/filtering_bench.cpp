@@ -25,21 +25,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kMegabyte = 1'000'000;
+constexpr qsizetype megabyte = 1'000'000;
 
 // Pastes are generated once per size and kept for the whole run.
 const pastegen::Paste &paste(qsizetype megabytes) {
     static QMap<qsizetype, pastegen::Paste> pastes;
     auto it = pastes.find(megabytes);
     if (it == pastes.end())
-        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * kMegabyte, 2026));
+        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * megabyte, 2026));
     return *it;
 }
 
 // Megabytes of the paste as UTF-8 per second (shown as MB=.../s), and the
 // number of codes kept.
 void reportRate(benchmark::State &state, const QString &text, qsizetype codes) {
-    const double megabytes = double(platform::utf8Size(text)) / double(kMegabyte);
+    const double megabytes = double(platform::utf8Size(text)) / double(megabyte);
     state.counters["MB"] =
         benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["codes"] = double(codes);

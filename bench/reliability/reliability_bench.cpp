@@ -33,19 +33,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kMegabyte = 1'000'000;
-constexpr double kMebibyte = 1024.0 * 1024.0;
+constexpr qsizetype megabyte = 1'000'000;
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 const QString &paste(qsizetype megabytes) {
     static QMap<qsizetype, QString> pastes;
     auto it = pastes.find(megabytes);
     if (it == pastes.end())
-        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * kMegabyte, 1222).text);
+        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * megabyte, 1222).text);
     return *it;
 }
 
 void reportRate(benchmark::State &state, const QString &text) {
-    state.counters["MB"] = benchmark::Counter(double(platform::utf8Size(text)) / double(kMegabyte),
+    state.counters["MB"] = benchmark::Counter(double(platform::utf8Size(text)) / double(megabyte),
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -75,8 +75,8 @@ void filterLargePaste(benchmark::State &state) {
     reportRate(state, text);
     // The whole process, the paste and its reference list included, and
     // what Filter itself added on top.
-    state.counters["peak_MiB"] = double(peak) / kMebibyte;
-    state.counters["filter_MiB"] = double(added) / kMebibyte;
+    state.counters["peak_MiB"] = double(peak) / mebibyte;
+    state.counters["filter_MiB"] = double(added) / mebibyte;
     state.counters["codes"] = double(list.isEmpty() ? 0 : list.count(u"\r\n"_s) + 1);
 }
 

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace findcodes {
 namespace {
 
-const QString kIsrefash = u"isrefash"_s;
+const QString isrefash = u"isrefash"_s;
 
 // How the code patterns are searched where an engine of the seam does it.
 const platform::RegexOptions codeSearchOptions{.ignoreCase = false, .global = true};
@@ -28,7 +28,7 @@ const platform::RegexOptions codeSearchOptions{.ignoreCase = false, .global = tr
 // How much of a text handed out in pieces is searched at a time: little
 // enough to stay in the processor's cache from the first search to the
 // second.
-constexpr qsizetype kStretch = 32 * 1024;
+constexpr qsizetype stretchLength = 32 * 1024;
 
 // Where the lines of one kind of code come from: the code scanner, or an
 // engine of the regular-expression seam. Called with a text and a visitor,
@@ -101,12 +101,12 @@ template<typename Search> void forEachStretch(const TextPieces &text, Search sea
     qsizetype context = 0;
     text([&](QStringView piece) {
         while (!piece.isEmpty()) {
-            const QStringView taken = piece.first(std::min(piece.size(), kStretch));
+            const QStringView taken = piece.first(std::min(piece.size(), stretchLength));
             piece = piece.sliced(taken.size());
             if (const qsizetype last = filtering::lastNonWordUnit(taken); last >= 0)
                 cut = stretch.size() + last + 1;
             stretch += taken;
-            if (stretch.size() < kStretch)
+            if (stretch.size() < stretchLength)
                 continue;
             if (cut <= context) {
                 // A run of word characters: room for the rest of the piece
@@ -248,18 +248,18 @@ QString uniqcodes(const QString &text) {
         QStringView line;
         filtering::LineSet::Key key;
     };
-    constexpr std::size_t kAhead = 16;
-    std::array<Pending, kAhead> pending;
+    constexpr std::size_t lookAhead = 16;
+    std::array<Pending, lookAhead> pending;
     std::size_t settled = 0;
     std::size_t taken = 0;
     const auto settle = [&] {
-        const Pending &next = pending[settled++ % kAhead];
+        const Pending &next = pending[settled++ % lookAhead];
         if (!seen.insert(next.key))
             return;
         if (!list.isEmpty()) {
             list += platform::lineBreak;
             hasIsrefashLine =
-                hasIsrefashLine || (next.line.front() == u'i' && next.line.startsWith(kIsrefash));
+                hasIsrefashLine || (next.line.front() == u'i' && next.line.startsWith(isrefash));
         }
         list += next.line;
     };
@@ -269,9 +269,9 @@ QString uniqcodes(const QString &text) {
             foldedLines.append(caseFolded(line));
             folded = foldedLines.last();
         }
-        if (taken - settled == kAhead)
+        if (taken - settled == lookAhead)
             settle();
-        Pending &next = pending[taken++ % kAhead];
+        Pending &next = pending[taken++ % lookAhead];
         next = {line, filtering::LineSet::keyOf(folded)};
         seen.prefetch(next.key);
     });
@@ -279,7 +279,7 @@ QString uniqcodes(const QString &text) {
         settle();
     // A line that begins with these letters joins the line before it.
     if (hasIsrefashLine)
-        list.replace(platform::lineBreak + kIsrefash, QString());
+        list.replace(platform::lineBreak + isrefash, QString());
     return list;
 }
 

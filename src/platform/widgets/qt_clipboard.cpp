@@ -24,7 +24,7 @@ namespace {
 
 // Everything Paste may wait for another program, however many requests the
 // clipboard's owner makes it take.
-constexpr std::chrono::milliseconds kReadBound = 4s;
+constexpr std::chrono::milliseconds readBound = 4s;
 
 // Only text is text: a file list or a picture gives empty text. (hasText()
 // counts a file list as text.)
@@ -70,7 +70,7 @@ ClipboardText readThroughQt(QClipboard &clipboard) {
 // Waits for the read in a local event loop: the window paints meanwhile.
 ClipboardText readOverX11(XcbClipboardReader &reader) {
     LocalWait<ClipboardText> read;
-    reader.read(QDeadlineTimer(kReadBound), maxClipboardBytes,
+    reader.read(QDeadlineTimer(readBound), maxClipboardBytes,
                 [&](ClipboardText text) { read.end(std::move(text)); });
     // A program that quits meanwhile pastes nothing.
     return read.wait().value_or(ClipboardText::noAnswer());
