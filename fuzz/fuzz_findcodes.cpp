@@ -63,12 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const QRegularExpression tfShape(u"^[tf][0-9][a-f0-9]{7,8}$"_s);
     const QString text = u' ' + fuzzText(data, size) + u' ';
 
-    const std::optional<QString> ae = findcodes::getcodes_ae(text);
-    const std::optional<QString> tf = findcodes::getcodes_tf(text);
+    const std::optional<QString> ae = filtering::findcodes::getcodes_ae(text);
+    const std::optional<QString> tf = filtering::findcodes::getcodes_tf(text);
     checkShapes(ae, aeShape, text);
     checkShapes(tf, tfShape, text);
 
-    const QString list = findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
+    const QString list =
+        filtering::findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
     QSet<QString> seen;
     for (const QString &line : list.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
         const QString folded = line.toCaseFolded();
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzFailure("an empty line in the code list");
 
     // Any text at all, not only raw code lists, goes through uniqcodes.
-    const QString anyList = findcodes::uniqcodes(text);
+    const QString anyList = filtering::findcodes::uniqcodes(text);
     if (anyList.size() > text.size())
         fuzzFailure("uniqcodes made the text longer");
 

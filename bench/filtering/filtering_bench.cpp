@@ -56,9 +56,9 @@ void allThree(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     QString list;
     for (auto _ : state) {
-        const std::optional<QString> ae = findcodes::getcodes_ae(padded);
-        const std::optional<QString> tf = findcodes::getcodes_tf(padded);
-        list = findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
+        const std::optional<QString> ae = filtering::findcodes::getcodes_ae(padded);
+        const std::optional<QString> tf = filtering::findcodes::getcodes_tf(padded);
+        list = filtering::findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
         benchmark::DoNotOptimize(list);
     }
     reportRate(state, padded, lineCount(list));
@@ -67,23 +67,23 @@ void allThree(benchmark::State &state) {
 void aeOnly(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     for (auto _ : state)
-        benchmark::DoNotOptimize(findcodes::getcodes_ae(padded));
+        benchmark::DoNotOptimize(filtering::findcodes::getcodes_ae(padded));
     reportRate(state, padded, 0);
 }
 
 void tfOnly(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     for (auto _ : state)
-        benchmark::DoNotOptimize(findcodes::getcodes_tf(padded));
+        benchmark::DoNotOptimize(filtering::findcodes::getcodes_tf(padded));
     reportRate(state, padded, 0);
 }
 
 void uniqOnly(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
-    const QString joined = findcodes::getcodes_ae(padded).value_or(QString()) +
-                           findcodes::getcodes_tf(padded).value_or(QString());
+    const QString joined = filtering::findcodes::getcodes_ae(padded).value_or(QString()) +
+                           filtering::findcodes::getcodes_tf(padded).value_or(QString());
     for (auto _ : state)
-        benchmark::DoNotOptimize(findcodes::uniqcodes(joined));
+        benchmark::DoNotOptimize(filtering::findcodes::uniqcodes(joined));
     reportRate(state, padded, 0);
 }
 
@@ -93,7 +93,7 @@ void uniqDistinct(benchmark::State &state) {
     const QString list = pastegen::generateDistinctCodes(state.range(0), 2026);
     QString kept;
     for (auto _ : state) {
-        kept = findcodes::uniqcodes(list);
+        kept = filtering::findcodes::uniqcodes(list);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["codes"] = double(lineCount(kept));
@@ -106,7 +106,7 @@ void uniqFolded(benchmark::State &state) {
     const QString list = pastegen::generateDistinctCodes(state.range(0), 2026).toUpper();
     QString kept;
     for (auto _ : state) {
-        kept = findcodes::uniqcodes(list);
+        kept = filtering::findcodes::uniqcodes(list);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["codes"] = double(lineCount(kept));

@@ -71,8 +71,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     bool readWhole = true;
-    findcodes::RawCodeLists lists =
-        findcodes::getcodes_ae_tf([&](const std::function<void(QStringView)> &visit) {
+    filtering::findcodes::RawCodeLists lists =
+        filtering::findcodes::getcodes_ae_tf([&](const std::function<void(QStringView)> &visit) {
             visit(u" ");
             readWhole = readDecoded(file, visit);
             visit(u" ");
@@ -81,6 +81,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QString list = findcodes::uniqcodes(lists.takeJoined());
+    const QString list = filtering::findcodes::uniqcodes(lists.takeJoined());
     return writeList(list) && std::fflush(stdout) == 0 ? 0 : 1;
 }

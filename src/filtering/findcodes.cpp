@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace findcodes {
+namespace filtering::findcodes {
 namespace {
 
 const QString isrefash = u"isrefash"_s;
@@ -36,9 +36,9 @@ constexpr qsizetype stretchLength = 32 * 1024;
 using CodeSearch =
     std::function<void(const QString &text, const std::function<void(platform::RegexSpan)> &)>;
 
-CodeSearch scannerOf(filtering::CodeKind kind) {
+CodeSearch scannerOf(CodeKind kind) {
     return [kind](const QString &text, const std::function<void(platform::RegexSpan)> &visit) {
-        filtering::scanCodes(kind, text, visit);
+        scanCodes(kind, text, visit);
     };
 }
 
@@ -48,9 +48,9 @@ CodeSearch searchOf(const platform::RegexEngine &engine) {
     };
 }
 
-std::unique_ptr<platform::RegexEngine> engineFor(filtering::CodeKind kind,
+std::unique_ptr<platform::RegexEngine> engineFor(CodeKind kind,
                                                  const platform::RegexEngineFactory &engines) {
-    return engines.create(filtering::patternOf(kind).toString(), codeSearchOptions);
+    return engines.create(patternOf(kind).toString(), codeSearchOptions);
 }
 
 // A raw code list as its lines are found: each one followed by CR LF,
@@ -103,7 +103,7 @@ template<typename Search> void forEachStretch(const TextPieces &text, Search sea
         while (!piece.isEmpty()) {
             const QStringView taken = piece.first(std::min(piece.size(), stretchLength));
             piece = piece.sliced(taken.size());
-            if (const qsizetype last = filtering::lastNonWordUnit(taken); last >= 0)
+            if (const qsizetype last = lastNonWordUnit(taken); last >= 0)
                 cut = stretch.size() + last + 1;
             stretch += taken;
             if (stretch.size() < stretchLength)
@@ -188,31 +188,29 @@ template<typename Visit> void forEachLine(QStringView text, Visit visit) {
 } // namespace
 
 std::optional<QString> getcodes_ae(const QString &text) {
-    return extract(text, scannerOf(filtering::CodeKind::Ae));
+    return extract(text, scannerOf(CodeKind::Ae));
 }
 
 std::optional<QString> getcodes_ae(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, searchOf(*engineFor(filtering::CodeKind::Ae, engines)));
+    return extract(text, searchOf(*engineFor(CodeKind::Ae, engines)));
 }
 
 std::optional<QString> getcodes_tf(const QString &text) {
-    return extract(text, scannerOf(filtering::CodeKind::Tf));
+    return extract(text, scannerOf(CodeKind::Tf));
 }
 
 std::optional<QString> getcodes_tf(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, searchOf(*engineFor(filtering::CodeKind::Tf, engines)));
+    return extract(text, searchOf(*engineFor(CodeKind::Tf, engines)));
 }
 
 RawCodeLists getcodes_ae_tf(const TextPieces &text) {
-    return extractBoth(text, scannerOf(filtering::CodeKind::Ae),
-                       scannerOf(filtering::CodeKind::Tf));
+    return extractBoth(text, scannerOf(CodeKind::Ae), scannerOf(CodeKind::Tf));
 }
 
 RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineFactory &engines) {
-    const std::unique_ptr<platform::RegexEngine> aeEngine =
-        engineFor(filtering::CodeKind::Ae, engines);
+    const std::unique_ptr<platform::RegexEngine> aeEngine = engineFor(CodeKind::Ae, engines);
     // The t/f engine is made once the a-e engine has searched, as getcodes_tf
     // runs after getcodes_ae: an a-e engine that cannot be made, or fails on
     // the first stretch, leaves it unmade.
@@ -220,7 +218,7 @@ RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineF
     const CodeSearch tfSearch = [&](const QString &stretch,
                                     const std::function<void(platform::RegexSpan)> &visit) {
         if (!tfEngine)
-            tfEngine = engineFor(filtering::CodeKind::Tf, engines);
+            tfEngine = engineFor(CodeKind::Tf, engines);
         tfEngine->visitSpans(stretch, visit);
     };
     return extractBoth(text, searchOf(*aeEngine), tfSearch);
@@ -239,14 +237,14 @@ QString uniqcodes(const QString &text) {
     // of its folded copy. Each line waits in `pending` while its slot in the
     // set is fetched, and the lines are settled in their order.
     // Sized for lines of code length; it grows when they are shorter.
-    filtering::LineSet seen(std::size_t(text.size() / 12));
+    LineSet seen(std::size_t(text.size() / 12));
     QStringList foldedLines;
     QString list;
     list.reserve(text.size());
     bool hasIsrefashLine = false;
     struct Pending {
         QStringView line;
-        filtering::LineSet::Key key;
+        LineSet::Key key;
     };
     constexpr std::size_t lookAhead = 16;
     std::array<Pending, lookAhead> pending;
@@ -272,7 +270,7 @@ QString uniqcodes(const QString &text) {
         if (taken - settled == lookAhead)
             settle();
         Pending &next = pending[taken++ % lookAhead];
-        next = {line, filtering::LineSet::keyOf(folded)};
+        next = {line, LineSet::keyOf(folded)};
         seen.prefetch(next.key);
     });
     while (settled < taken)
@@ -283,4 +281,4 @@ QString uniqcodes(const QString &text) {
     return list;
 }
 
-} // namespace findcodes
+} // namespace filtering::findcodes

@@ -23,7 +23,7 @@ class RegexEngineFactory;
 /// made, or fails in its search, passes a platform::RegexError on. That is
 /// how the tests give an engine that fails, and the reference engine the
 /// scanner is checked against.
-namespace findcodes {
+namespace filtering::findcodes {
 
 /// The a-e codes in `text` as a raw code list, or no value when there is none;
 /// the second throws platform::RegexError when an engine fails.
@@ -62,4 +62,4 @@ RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineF
 /// `text` as a code list without repeats.
 QString uniqcodes(const QString &text);
 
-} // namespace findcodes
+} // namespace filtering::findcodes
