@@ -161,6 +161,9 @@ private:
         const Message call(made);
         if (error >= 0)
             error = sd_bus_message_append_basic(call.get(), 's', list.constData());
+        static_assert(download_agent_contract::signature == "s",
+                      "docs/download-agent.xml gives the method other arguments than the one "
+                      "string sent here: change the call with it");
         sd_bus_slot *slot = nullptr;
         const auto callTimeout = std::chrono::microseconds(m_timeout + callTimeoutMargin);
         if (error >= 0)
