@@ -22,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using main_window::Form1;
+using main_window::Form1View;
 
 namespace {
 

@@ -30,6 +30,8 @@
 #include <malloc.h>
 #include <random>
 
+using main_window::Form1;
+
 namespace {
 
 constexpr double mebibyte = 1024.0 * 1024.0;

@@ -37,6 +37,8 @@
 #include <malloc.h>
 #include <memory>
 
+using main_window::Form1;
+
 namespace {
 
 constexpr qsizetype megabyte = 1'000'000;

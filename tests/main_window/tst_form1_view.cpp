@@ -17,6 +17,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using main_window::Form1;
+using main_window::Form1View;
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
+using main_window::Form1;
+using main_window::Form1View;
 using main_window::LongLineLayout;
 
 namespace {
