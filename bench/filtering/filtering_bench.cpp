@@ -11,7 +11,7 @@
 #include "filtering/findcodes.h"
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
-#include "main_window/window_commands.h"
+#include "main_window/held_input_view.h"
 #include "paste_generator.h"
 #include "platform/utf8_size.h"
 
@@ -138,6 +138,10 @@ void stepsOnWindow(platform::MainView &view) {
     filtering::filter(view);
 }
 
+void asTheWindowRunsIt(platform::MainView &view) {
+    main_window::HeldInputView::run(view, stepsOnWindow);
+}
+
 // Reading a pasted text of range(0) MB back out of Text1 as one text.
 void readPaste(benchmark::State &state) {
     const QString &text = paste(state.range(0)).text;
@@ -190,7 +194,7 @@ BENCHMARK(uniqFolded)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, main_window::filter)
+BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, asTheWindowRunsIt)
     ->Arg(1)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond)
