@@ -4,7 +4,7 @@
 
 #include "main_window/form1.h"
 
-#include "app_version.h"
+#include "app_identity.h"
 #include "main_window/long_line_layout.h"
 #include "main_window/texts.h"
 
@@ -112,7 +112,7 @@ Form1::Form1(QWidget *parent)
         return true;
     }();
     setObjectName(u"Form1"_s);
-    setWindowTitle(texts::titlePrefix.toString() + app_version::number);
+    setWindowTitle(texts::titlePrefix.toString() + app_identity::version);
     setAccessibleDescription(texts::windowDescription.toString());
     // Fixed border: a title bar, minimize and close, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
