@@ -15,6 +15,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,10 +40,15 @@ void checkShapes(const std::optional<QString> &raw, const QRegularExpression &sh
 // The regular expression of a kind's pattern, made once: compiling the
 // pattern for every input would take most of the run.
 const reference::RegexEngine &expressionOf(filtering::CodeKind kind) {
-    static const platform::RegexOptions options{.ignoreCase = false, .global = true};
-    static const reference::RegexEngine ae(filtering::aeCodePattern.toString(), options);
-    static const reference::RegexEngine tf(filtering::tfCodePattern.toString(), options);
-    return kind == filtering::CodeKind::Ae ? ae : tf;
+    static const auto expressions = [] {
+        std::map<filtering::CodeKind, std::unique_ptr<reference::RegexEngine>> made;
+        for (const filtering::CodeKind each : filtering::codeKinds)
+            made[each] = std::make_unique<reference::RegexEngine>(
+                filtering::patternOf(each).toString(),
+                platform::RegexOptions{.ignoreCase = false, .global = true});
+        return made;
+    }();
+    return *expressions.at(kind);
 }
 
 void checkSameMatches(const QString &text, filtering::CodeKind kind) {

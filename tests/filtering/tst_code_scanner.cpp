@@ -26,6 +26,17 @@ QString boundaryText(quint32 seed, qsizetype length) {
     return randomText(alphabet, seed, length);
 }
 
+// A text that begins and ends with a code of `kind`, the second cut short.
+QString codesAtTheEnds(filtering::CodeKind kind) {
+    switch (kind) {
+    case filtering::CodeKind::Ae:
+        return u" abcdefgh abcdefg"_s;
+    case filtering::CodeKind::Tf:
+        return u"t1abcdef01 t1abcdef0"_s;
+    }
+    return {};
+}
+
 QList<platform::RegexSpan> scannedSpans(filtering::CodeKind kind, const QString &text) {
     QList<platform::RegexSpan> spans;
     filtering::scanCodes(kind, text, [&](platform::RegexSpan span) { spans.append(span); });
@@ -126,14 +137,12 @@ void TestCodeScanner::sameMatchesAsRegularExpressions_data() {
     const QString boundary1 = boundaryText(1, 300'000);
     const QString boundary2 = boundaryText(2, 300'000);
     for (const filtering::CodeKind kind : filtering::codeKinds) {
-        const char *name = kind == filtering::CodeKind::Ae ? "a-e" : "t/f";
-        QTest::addRow("%s, paste", name) << kind << paste;
-        QTest::addRow("%s, boundary units 1", name) << kind << boundary1;
-        QTest::addRow("%s, boundary units 2", name) << kind << boundary2;
-        const QString ending =
-            kind == filtering::CodeKind::Ae ? u" abcdefgh abcdefg"_s : u"t1abcdef01 t1abcdef0"_s;
-        QTest::addRow("%s, codes at the ends", name) << kind << ending;
-        QTest::addRow("%s, empty", name) << kind << QString();
+        const QByteArray name = filtering::patternOf(kind).toLatin1();
+        QTest::addRow("%s, paste", name.constData()) << kind << paste;
+        QTest::addRow("%s, boundary units 1", name.constData()) << kind << boundary1;
+        QTest::addRow("%s, boundary units 2", name.constData()) << kind << boundary2;
+        QTest::addRow("%s, codes at the ends", name.constData()) << kind << codesAtTheEnds(kind);
+        QTest::addRow("%s, empty", name.constData()) << kind << QString();
     }
 }
 
