@@ -15,6 +15,7 @@
 #   PINDREL_AGENT_PATH       object path
 #   PINDREL_AGENT_INTERFACE  interface
 #   PINDREL_AGENT_METHOD     the method that takes the link list
+#   PINDREL_AGENT_SIGNATURE  the types of its arguments, as D-Bus writes them
 #
 # and C++ gets the bus name, path, interface and method from
 # download_agent_contract.h (target pindrel_agent_contract).
@@ -44,6 +45,16 @@ pindrel_agent_value(PINDREL_AGENT_SERVICE
                     "<annotation[ \t\r\n]+name=\"org\\.pindrel\\.WellKnownName\"[ \t\r\n]+value=\"([^\"]+)\"")
 pindrel_agent_value(PINDREL_AGENT_METHOD "method name (<method name=...>)"
                     "<method[ \t\r\n]+name=\"([^\"]+)\"")
+# The types of the method's arguments, as D-Bus writes a signature: the
+# program's call sends exactly these, and its build stops where they change.
+string(REGEX MATCH "<method[ \t\r\n]+name=\"[^\"]+\"[^>]*>(([^<]|<[^/]|</[^m])*)</method>"
+       method_xml "${agent_xml}")
+string(REGEX MATCHALL "type=\"[^\"]+\"" method_types "${CMAKE_MATCH_1}")
+set(PINDREL_AGENT_SIGNATURE "")
+foreach(type IN LISTS method_types)
+  string(REGEX REPLACE "type=\"([^\"]+)\"" "\\1" type "${type}")
+  string(APPEND PINDREL_AGENT_SIGNATURE "${type}")
+endforeach()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/download_agent_contract.h.in
                ${CMAKE_BINARY_DIR}/generated/download_agent_contract.h @ONLY)

@@ -97,8 +97,9 @@ const SamplePage *pageOf(const std::vector<SamplePage> &pages, const QString &co
 /// The code list that Filter makes of `post`, by the same procedures.
 QStringList codesOf(const QString &post) {
     const QString padded = u' ' + post + u' ';
-    const QString list = findcodes::uniqcodes(findcodes::getcodes_ae(padded).value_or(QString()) +
-                                              findcodes::getcodes_tf(padded).value_or(QString()));
+    const QString list = filtering::findcodes::uniqcodes(
+        filtering::findcodes::getcodes_ae(padded).value_or(QString()) +
+        filtering::findcodes::getcodes_tf(padded).value_or(QString()));
     return list.isEmpty() ? QStringList() : list.split(u"\r\n"_s);
 }
 

@@ -16,7 +16,7 @@ constexpr qint64 limit = 1024 * 1024;
 
 struct Inflated {
     QByteArray body;
-    std::optional<platform::HttpFailureKind> failure;
+    std::optional<platform::HttpFailureKind> failureKind;
 
     friend bool operator==(const Inflated &, const Inflated &) = default;
 };
@@ -32,14 +32,14 @@ Inflated inflate(platform::CompressedBody::Format format, QByteArrayView bytes,
         const qsizetype piece =
             cuts.isEmpty() ? bytes.size() : 1 + std::uint8_t(cuts[i % cuts.size()]);
         const qsizetype size = std::min(piece, bytes.size() - at);
-        failure = decoder.take(bytes.sliced(at, size), out);
+        failure = decoder.feed(bytes.sliced(at, size), out);
         at += size;
     }
     if (!failure)
         failure = decoder.finish();
     Inflated inflated{out.take(), std::nullopt};
     if (failure) {
-        inflated.failure = failure->kind;
+        inflated.failureKind = failure->kind;
         // What came before a failure is never the page.
         inflated.body.clear();
     }

@@ -9,10 +9,14 @@
 #include "filtering/findcodes.h"
 #include "fuzz_text.h"
 #include "platform/regex_engine.h"
+#include "reference_regex.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -33,28 +37,30 @@ void checkShapes(const std::optional<QString> &raw, const QRegularExpression &sh
     }
 }
 
-// The scanner and the regular expression for one code pattern, made once:
-// compiling the pattern for every input would take most of the run.
-struct EnginePair {
-    explicit EnginePair(QStringView pattern)
-        : scanner(filtering::codeScanningEngines().create(pattern.toString(), options))
-        , regex(platform::defaultRegexEngines().create(pattern.toString(), options)) {}
+// The regular expression of a kind's pattern, made once: compiling the
+// pattern for every input would take most of the run.
+const reference::RegexEngine &expressionOf(filtering::CodeKind kind) {
+    static const auto expressions = [] {
+        std::map<filtering::CodeKind, std::unique_ptr<reference::RegexEngine>> made;
+        for (const filtering::CodeKind each : filtering::codeKinds)
+            made[each] = std::make_unique<reference::RegexEngine>(
+                filtering::patternOf(each).toString(),
+                platform::RegexOptions{.ignoreCase = false, .global = true});
+        return made;
+    }();
+    return *expressions.at(kind);
+}
 
-    static constexpr platform::RegexOptions options{.ignoreCase = false, .global = true};
-    std::unique_ptr<platform::RegexEngine> scanner;
-    std::unique_ptr<platform::RegexEngine> regex;
-};
-
-void checkSameMatches(const QString &text, const EnginePair &engines) {
-    const auto &scanner = engines.scanner;
-    const auto &regex = engines.regex;
+void checkSameMatches(const QString &text, filtering::CodeKind kind) {
     QList<platform::RegexSpan> expected;
     try {
-        expected = regex->matchSpans(text);
+        expected = expressionOf(kind).matchSpans(text);
     } catch (const platform::RegexError &) {
         return; // the engine gave up; only where both can run do they agree
     }
-    if (scanner->matchSpans(text) != expected)
+    QList<platform::RegexSpan> scanned;
+    filtering::scanCodes(kind, text, [&](platform::RegexSpan span) { scanned.append(span); });
+    if (scanned != expected)
         fuzzFailure("the scanner and the regular expression disagree");
 }
 
@@ -65,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const QRegularExpression tfShape(u"^[tf][0-9][a-f0-9]{7,8}$"_s);
     const QString text = u' ' + fuzzText(data, size) + u' ';
 
-    const std::optional<QString> ae = findcodes::getcodes_ae(text);
-    const std::optional<QString> tf = findcodes::getcodes_tf(text);
+    const std::optional<QString> ae = filtering::findcodes::getcodes_ae(text);
+    const std::optional<QString> tf = filtering::findcodes::getcodes_tf(text);
     checkShapes(ae, aeShape, text);
     checkShapes(tf, tfShape, text);
 
-    const QString list = findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
+    const QString list =
+        filtering::findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
     QSet<QString> seen;
     for (const QString &line : list.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
         const QString folded = line.toCaseFolded();
@@ -82,13 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzFailure("an empty line in the code list");
 
     // Any text at all, not only raw code lists, goes through uniqcodes.
-    const QString anyList = findcodes::uniqcodes(text);
+    const QString anyList = filtering::findcodes::uniqcodes(text);
     if (anyList.size() > text.size())
         fuzzFailure("uniqcodes made the text longer");
 
-    static const EnginePair aeEngines(filtering::kAeCodePattern);
-    static const EnginePair tfEngines(filtering::kTfCodePattern);
-    checkSameMatches(text, aeEngines);
-    checkSameMatches(text, tfEngines);
+    for (const filtering::CodeKind kind : filtering::codeKinds)
+        checkSameMatches(text, kind);
     return 0;
 }

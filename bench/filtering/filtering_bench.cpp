@@ -11,7 +11,7 @@
 #include "filtering/findcodes.h"
 #include "main_window/form1.h"
 #include "main_window/form1_view.h"
-#include "main_window/window_commands.h"
+#include "main_window/held_input_view.h"
 #include "paste_generator.h"
 #include "platform/utf8_size.h"
 
@@ -22,24 +22,26 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using main_window::Form1;
+using main_window::Form1View;
 
 namespace {
 
-constexpr qsizetype kMegabyte = 1'000'000;
+constexpr qsizetype megabyte = 1'000'000;
 
 // Pastes are generated once per size and kept for the whole run.
 const pastegen::Paste &paste(qsizetype megabytes) {
     static QMap<qsizetype, pastegen::Paste> pastes;
     auto it = pastes.find(megabytes);
     if (it == pastes.end())
-        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * kMegabyte, 2026));
+        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * megabyte, 2026));
     return *it;
 }
 
 // Megabytes of the paste as UTF-8 per second (shown as MB=.../s), and the
 // number of codes kept.
 void reportRate(benchmark::State &state, const QString &text, qsizetype codes) {
-    const double megabytes = double(platform::utf8Size(text)) / double(kMegabyte);
+    const double megabytes = double(platform::utf8Size(text)) / double(megabyte);
     state.counters["MB"] =
         benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["codes"] = double(codes);
@@ -56,9 +58,9 @@ void allThree(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     QString list;
     for (auto _ : state) {
-        const std::optional<QString> ae = findcodes::getcodes_ae(padded);
-        const std::optional<QString> tf = findcodes::getcodes_tf(padded);
-        list = findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
+        const std::optional<QString> ae = filtering::findcodes::getcodes_ae(padded);
+        const std::optional<QString> tf = filtering::findcodes::getcodes_tf(padded);
+        list = filtering::findcodes::uniqcodes(ae.value_or(QString()) + tf.value_or(QString()));
         benchmark::DoNotOptimize(list);
     }
     reportRate(state, padded, lineCount(list));
@@ -67,23 +69,23 @@ void allThree(benchmark::State &state) {
 void aeOnly(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     for (auto _ : state)
-        benchmark::DoNotOptimize(findcodes::getcodes_ae(padded));
+        benchmark::DoNotOptimize(filtering::findcodes::getcodes_ae(padded));
     reportRate(state, padded, 0);
 }
 
 void tfOnly(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
     for (auto _ : state)
-        benchmark::DoNotOptimize(findcodes::getcodes_tf(padded));
+        benchmark::DoNotOptimize(filtering::findcodes::getcodes_tf(padded));
     reportRate(state, padded, 0);
 }
 
 void uniqOnly(benchmark::State &state) {
     const QString padded = u' ' + paste(state.range(0)).text + u' ';
-    const QString joined = findcodes::getcodes_ae(padded).value_or(QString()) +
-                           findcodes::getcodes_tf(padded).value_or(QString());
+    const QString joined = filtering::findcodes::getcodes_ae(padded).value_or(QString()) +
+                           filtering::findcodes::getcodes_tf(padded).value_or(QString());
     for (auto _ : state)
-        benchmark::DoNotOptimize(findcodes::uniqcodes(joined));
+        benchmark::DoNotOptimize(filtering::findcodes::uniqcodes(joined));
     reportRate(state, padded, 0);
 }
 
@@ -93,7 +95,7 @@ void uniqDistinct(benchmark::State &state) {
     const QString list = pastegen::generateDistinctCodes(state.range(0), 2026);
     QString kept;
     for (auto _ : state) {
-        kept = findcodes::uniqcodes(list);
+        kept = filtering::findcodes::uniqcodes(list);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["codes"] = double(lineCount(kept));
@@ -106,7 +108,7 @@ void uniqFolded(benchmark::State &state) {
     const QString list = pastegen::generateDistinctCodes(state.range(0), 2026).toUpper();
     QString kept;
     for (auto _ : state) {
-        kept = findcodes::uniqcodes(list);
+        kept = filtering::findcodes::uniqcodes(list);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["codes"] = double(lineCount(kept));
@@ -134,6 +136,10 @@ void filterOnWindow(benchmark::State &state, void (*filter)(platform::MainView &
 
 void stepsOnWindow(platform::MainView &view) {
     filtering::filter(view);
+}
+
+void asTheWindowRunsIt(platform::MainView &view) {
+    main_window::HeldInputView::run(view, stepsOnWindow);
 }
 
 // Reading a pasted text of range(0) MB back out of Text1 as one text.
@@ -188,7 +194,7 @@ BENCHMARK(uniqFolded)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, main_window::filter)
+BENCHMARK_CAPTURE(filterOnWindow, as_the_window_runs_it, asTheWindowRunsIt)
     ->Arg(1)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond)

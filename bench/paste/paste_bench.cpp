@@ -30,9 +30,11 @@
 #include <malloc.h>
 #include <random>
 
+using main_window::Form1;
+
 namespace {
 
-constexpr double kMebibyte = 1024.0 * 1024.0;
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 /// xclip holding `text` as UTF8_STRING until it is destroyed.
 class Owner {
@@ -88,7 +90,7 @@ Figures measure(const std::function<void()> &action) {
     timer.start();
     action();
     QApplication::processEvents();
-    return {double(timer.nsecsElapsed()) / 1e6, double(peak_memory::bytes() - before) / kMebibyte};
+    return {double(timer.nsecsElapsed()) / 1e6, double(peak_memory::bytes() - before) / mebibyte};
 }
 
 // ASCII words, space-separated, in lines of at most `width` columns.
@@ -162,7 +164,7 @@ void paste(benchmark::State &state, QString (*make)(qsizetype)) {
     state.counters["paste_ms"] = pasted.ms;
     state.counters["paste_MiB"] = pasted.mebibytes;
     // The text as UTF-16, which the box holds: the yardstick of the memory.
-    state.counters["utf16_MiB"] = double(text.size()) * 2 / kMebibyte;
+    state.counters["utf16_MiB"] = double(text.size()) * 2 / mebibyte;
     state.counters["read_whole"] = readUnits == text.size() ? 1 : 0;
 }
 

@@ -24,17 +24,17 @@
 
 namespace {
 
-constexpr qsizetype kBlockBytes = 64 * 1024;
+constexpr qsizetype blockBytes = 64 * 1024;
 
 // Calls `visit` with the file's text, decoded a block at a time; a sequence
 // of bytes cut by a block's end is decoded with the next block, as when the
 // file is decoded whole. False when the file cannot be read to its end.
 bool readDecoded(QFile &file, const std::function<void(QStringView)> &visit) {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QByteArray bytes(kBlockBytes, Qt::Uninitialized);
-    QString text(decoder.requiredSpace(kBlockBytes), Qt::Uninitialized);
+    QByteArray bytes(blockBytes, Qt::Uninitialized);
+    QString text(decoder.requiredSpace(blockBytes), Qt::Uninitialized);
     for (;;) {
-        const qint64 read = file.read(bytes.data(), kBlockBytes);
+        const qint64 read = file.read(bytes.data(), blockBytes);
         if (read <= 0)
             return read == 0;
         const QChar *end = decoder.appendToBuffer(text.data(), QByteArrayView(bytes).first(read));
@@ -71,8 +71,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     bool readWhole = true;
-    findcodes::RawCodeLists lists =
-        findcodes::getcodes_ae_tf([&](const std::function<void(QStringView)> &visit) {
+    filtering::findcodes::RawCodeLists lists =
+        filtering::findcodes::getcodes_ae_tf([&](const std::function<void(QStringView)> &visit) {
             visit(u" ");
             readWhole = readDecoded(file, visit);
             visit(u" ");
@@ -81,6 +81,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QString list = findcodes::uniqcodes(lists.takeJoined());
+    const QString list = filtering::findcodes::uniqcodes(lists.takeJoined());
     return writeList(list) && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "platform/regex_engine.h"
 #include "platform/utf8_size.h"
 #include "reference_codes.h"
+#include "reference_regex.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -32,19 +33,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kMegabyte = 1'000'000;
-constexpr double kMebibyte = 1024.0 * 1024.0;
+constexpr qsizetype megabyte = 1'000'000;
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 const QString &paste(qsizetype megabytes) {
     static QMap<qsizetype, QString> pastes;
     auto it = pastes.find(megabytes);
     if (it == pastes.end())
-        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * kMegabyte, 1222).text);
+        it = pastes.insert(megabytes, pastegen::generatePaste(megabytes * megabyte, 1222).text);
     return *it;
 }
 
 void reportRate(benchmark::State &state, const QString &text) {
-    state.counters["MB"] = benchmark::Counter(double(platform::utf8Size(text)) / double(kMegabyte),
+    state.counters["MB"] = benchmark::Counter(double(platform::utf8Size(text)) / double(megabyte),
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -74,23 +75,21 @@ void filterLargePaste(benchmark::State &state) {
     reportRate(state, text);
     // The whole process, the paste and its reference list included, and
     // what Filter itself added on top.
-    state.counters["peak_MiB"] = double(peak) / kMebibyte;
-    state.counters["filter_MiB"] = double(added) / kMebibyte;
+    state.counters["peak_MiB"] = double(peak) / mebibyte;
+    state.counters["filter_MiB"] = double(added) / mebibyte;
     state.counters["codes"] = double(list.isEmpty() ? 0 : list.count(u"\r\n"_s) + 1);
 }
 
-// Both code patterns through QRegularExpression, as the engine seam offers
-// them to any other caller.
+// Both code patterns through QRegularExpression, the engine the scanner is
+// checked against.
 void patternsWithoutJit(benchmark::State &state) {
     const QString text = u' ' + paste(state.range(0)) + u' ';
     const platform::RegexOptions options{.ignoreCase = false, .global = true};
-    const auto ae =
-        platform::defaultRegexEngines().create(filtering::kAeCodePattern.toString(), options);
-    const auto tf =
-        platform::defaultRegexEngines().create(filtering::kTfCodePattern.toString(), options);
+    const reference::RegexEngine ae(filtering::aeCodePattern.toString(), options);
+    const reference::RegexEngine tf(filtering::tfCodePattern.toString(), options);
     qsizetype matches = 0;
     for (auto _ : state)
-        matches = ae->matchSpans(text).size() + tf->matchSpans(text).size();
+        matches = ae.matchSpans(text).size() + tf.matchSpans(text).size();
     reportRate(state, text);
     state.counters["matches"] = double(matches);
 }
@@ -117,8 +116,8 @@ int checkLinear() {
     });
     ok &= withinBound("both patterns without the JIT", [&] {
         const platform::RegexOptions options{.ignoreCase = false, .global = true};
-        for (const QStringView pattern : {filtering::kAeCodePattern, filtering::kTfCodePattern})
-            platform::defaultRegexEngines().create(pattern.toString(), options)->matchSpans(text);
+        for (const filtering::CodeKind kind : filtering::codeKinds)
+            reference::RegexEngine(filtering::patternOf(kind).toString(), options).matchSpans(text);
     });
     return ok ? 0 : 1;
 }

@@ -33,11 +33,11 @@
 
 namespace {
 
-constexpr qsizetype kMegabyte = 1'000'000;
-constexpr double kMebibyte = 1024.0 * 1024.0;
+constexpr qsizetype megabyte = 1'000'000;
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 QString unbrokenLine(qsizetype megabytes) {
-    return pastegen::generateUnbrokenLine(megabytes * kMegabyte, 2026);
+    return pastegen::generateUnbrokenLine(megabytes * megabyte, 2026);
 }
 
 // The same characters as an unbroken line, in lines of 80.
@@ -99,14 +99,14 @@ void paste(benchmark::State &state, QString (*make)(qsizetype)) {
         if (!waitForLayout(*main_window::LongLineLayout::of(box)))
             state.SkipWithError("the layout did not finish in 10 minutes");
         doneMs = double(clock.nsecsElapsed()) / 1e6;
-        addedMiB = double(peak_memory::bytes() - before) / kMebibyte;
+        addedMiB = double(peak_memory::bytes() - before) / mebibyte;
         state.SetIterationTime(doneMs / 1000);
         QGuiApplication::clipboard()->clear();
     }
     state.counters["first_paint_ms"] = paintMs;
     state.counters["done_ms"] = doneMs;
     state.counters["added_MiB"] = addedMiB;
-    state.counters["bytes_per_char"] = addedMiB * kMebibyte / double(text.size());
+    state.counters["bytes_per_char"] = addedMiB * mebibyte / double(text.size());
 }
 
 void ctrlEnd(benchmark::State &state, bool afterLayout) {

@@ -37,10 +37,12 @@
 #include <malloc.h>
 #include <memory>
 
+using main_window::Form1;
+
 namespace {
 
-constexpr qsizetype kMegabyte = 1'000'000;
-constexpr double kMebibyte = 1024.0 * 1024.0;
+constexpr qsizetype megabyte = 1'000'000;
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 /// The window as main() builds it, with the platform's clipboard; the
 /// network, the progress dialog and the agent do nothing.
@@ -67,7 +69,7 @@ double addedMebibytes(const std::function<void()> &action) {
     peak_memory::reset();
     const qint64 before = peak_memory::bytes();
     action();
-    return double(peak_memory::bytes() - before) / kMebibyte;
+    return double(peak_memory::bytes() - before) / mebibyte;
 }
 
 // A plain box of Text1's size and scroll bar, so that a scroll bar appearing
@@ -100,13 +102,13 @@ struct Shape {
 };
 
 QString forumText(qsizetype megabytes) {
-    return pastegen::generatePaste(megabytes * kMegabyte, 2026).text;
+    return pastegen::generatePaste(megabytes * megabyte, 2026).text;
 }
 QString paragraph(qsizetype megabytes) {
-    return pastegen::generateParagraph(megabytes * kMegabyte, 2026).text;
+    return pastegen::generateParagraph(megabytes * megabyte, 2026).text;
 }
 QString unbrokenLine(qsizetype megabytes) {
-    return pastegen::generateUnbrokenLine(megabytes * kMegabyte, 2026);
+    return pastegen::generateUnbrokenLine(megabytes * megabyte, 2026);
 }
 // A million whatever the size asked for.
 QString millionCodes(qsizetype) {
@@ -164,7 +166,7 @@ void pasteAndFilter(benchmark::State &state, Shape shape) {
         state.counters["filter_MiB"] = filterMiB;
     }
     state.counters["codes"] = count.toDouble();
-    state.counters["MB"] = double(platform::utf8Size(text)) / double(kMegabyte);
+    state.counters["MB"] = double(platform::utf8Size(text)) / double(megabyte);
 }
 
 // The double-click, Ctrl+Z and Add on a long line too: the double-click

@@ -101,73 +101,42 @@ struct TfCode {
     }
 };
 
-// `Code` is a template argument so that the scan loop inlines its tests.
-template<typename Code> class CodeScanner final : public platform::RegexEngine {
-public:
-    explicit CodeScanner(bool global)
-        : m_global(global) {}
-
-    QList<platform::RegexMatch> execute(const QString &text) const override {
-        QList<platform::RegexMatch> matches;
-        scan(text, [&](qsizetype at, qsizetype length) {
-            // The group is the whole match; both share one copy of the text.
-            const QString code = text.mid(at, length);
-            matches.append({at, code, QStringList{code}});
-        });
-        return matches;
-    }
-
-    QList<platform::RegexSpan> matchSpans(const QString &text) const override {
-        QList<platform::RegexSpan> spans;
-        scan(text, [&](qsizetype at, qsizetype length) { spans.append({at, length}); });
-        return spans;
-    }
-
-    void visitSpans(const QString &text,
-                    const std::function<void(platform::RegexSpan)> &visit) const override {
-        scan(text, [&](qsizetype at, qsizetype length) { visit({at, length}); });
-    }
-
-private:
-    // The first place from `at` on where a code may start, or the end: the
-    // text is mostly units no code starts with, passed over eight at a time
-    // where the processor allows.
-    static qsizetype nextStart(const char16_t *units, qsizetype size, qsizetype at) {
+// The first place from `at` on where a code may start, or the end: the text
+// is mostly units no code starts with, passed over eight at a time where the
+// processor allows.
+template<typename Code> qsizetype nextStart(const char16_t *units, qsizetype size, qsizetype at) {
 #if defined(__SSE2__)
-        // Each step looks at the unit after its eight too.
-        for (; at + 9 <= size; at += 8) {
-            if (const int starts = Code::starts(units + at))
-                return at + std::countr_zero(unsigned(starts)) / 2;
-        }
+    // Each step looks at the unit after its eight too.
+    for (; at + 9 <= size; at += 8) {
+        if (const int starts = Code::starts(units + at))
+            return at + std::countr_zero(unsigned(starts)) / 2;
+    }
 #endif
-        while (at < size && !Code::mayStartWith(units[at]))
+    while (at < size && !Code::mayStartWith(units[at]))
+        ++at;
+    return at;
+}
+
+// Left to right, each search going on where the last match ended. `Code` is
+// a template argument so that the scan loop inlines its tests.
+template<typename Code>
+void scan(QStringView text, const std::function<void(platform::RegexSpan)> &visit) {
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = Code::firstStart;
+    for (;;) {
+        at = nextStart<Code>(units, size, at);
+        if (at >= size)
+            break;
+        const qsizetype length = Code::lengthAt(text, at);
+        if (length == 0) {
             ++at;
-        return at;
-    }
-
-    // Left to right, each search going on where the last match ended.
-    template<typename Visit> void scan(QStringView text, Visit visit) const {
-        const char16_t *units = text.utf16();
-        const qsizetype size = text.size();
-        qsizetype at = Code::firstStart;
-        for (;;) {
-            at = nextStart(units, size, at);
-            if (at >= size)
-                break;
-            const qsizetype length = Code::lengthAt(text, at);
-            if (length == 0) {
-                ++at;
-                continue;
-            }
-            visit(at, length);
-            if (!m_global)
-                break;
-            at += length;
+            continue;
         }
+        visit({at, length});
+        at += length;
     }
-
-    bool m_global = false;
-};
+}
 
 } // namespace
 
@@ -188,25 +157,14 @@ qsizetype lastNonWordUnit(QStringView text) {
     return end - 1;
 }
 
-namespace {
-
-class CodeScanningEngines final : public platform::RegexEngineFactory {
-public:
-    std::unique_ptr<platform::RegexEngine> create(const QString &pattern,
-                                                  platform::RegexOptions options) const override {
-        if (!options.ignoreCase && pattern == kAeCodePattern)
-            return std::make_unique<CodeScanner<AeCode>>(options.global);
-        if (!options.ignoreCase && pattern == kTfCodePattern)
-            return std::make_unique<CodeScanner<TfCode>>(options.global);
-        return platform::defaultRegexEngines().create(pattern, options);
+void scanCodes(CodeKind kind, QStringView text,
+               const std::function<void(platform::RegexSpan)> &visit) {
+    switch (kind) {
+    case CodeKind::Ae:
+        return scan<AeCode>(text, visit);
+    case CodeKind::Tf:
+        return scan<TfCode>(text, visit);
     }
-};
-
-} // namespace
-
-const platform::RegexEngineFactory &codeScanningEngines() {
-    static const CodeScanningEngines engines;
-    return engines;
 }
 
 } // namespace filtering

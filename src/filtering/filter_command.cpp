@@ -4,12 +4,10 @@
 
 #include "filtering/filter_command.h"
 
-#include "filtering/code_scanner.h"
 #include "filtering/findcodes.h"
 #include "platform/command_step.h"
 #include "platform/line_break.h"
 #include "platform/main_view.h"
-#include "platform/regex_engine.h"
 
 #include <exception>
 #include <functional>
@@ -33,19 +31,17 @@ void enableAddForCount(platform::MainView &view) {
         bool isNumber = false;
         const qlonglong count = view.countText().toLongLong(&isNumber);
         enable = !isNumber || count > 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &failure) {
+        platform::noteCaughtFailure("reading the count back", failure);
     }
     if (enable)
         view.setAddEnabled(true);
 }
 
-} // namespace
-
-void filter(platform::MainView &view) {
-    filter(view, codeScanningEngines());
-}
-
-void filter(platform::MainView &view, const platform::RegexEngineFactory &engines) {
+// Filter with the codes found by `extract`, given Text1 between its spaces.
+void filterWith(
+    platform::MainView &view,
+    const std::function<findcodes::RawCodeLists(const findcodes::TextPieces &)> &extract) {
     runStep([&] { view.setFailureText(QString()); });
 
     // Text1 is read as it is searched, between the two spaces, a stretch at a
@@ -58,7 +54,7 @@ void filter(platform::MainView &view, const platform::RegexEngineFactory &engine
                 view.readInputText(visit);
                 visit(u" ");
             };
-        view.setInputText(findcodes::getcodes_ae_tf(paddedInput, engines).takeJoined());
+        view.setInputText(extract(paddedInput).takeJoined());
     });
 
     runStep([&] { view.setInputText(findcodes::uniqcodes(view.inputText())); });
@@ -67,6 +63,19 @@ void filter(platform::MainView &view, const platform::RegexEngineFactory &engine
     runStep([&] { count = lineCount(view.inputText()); });
     runStep([&] { view.setCountText(QString::number(count.value())); });
     runStep([&] { enableAddForCount(view); });
+}
+
+} // namespace
+
+void filter(platform::MainView &view) {
+    filterWith(view,
+               [](const findcodes::TextPieces &text) { return findcodes::getcodes_ae_tf(text); });
+}
+
+void filter(platform::MainView &view, const platform::RegexEngineFactory &engines) {
+    filterWith(view, [&](const findcodes::TextPieces &text) {
+        return findcodes::getcodes_ae_tf(text, engines);
+    });
 }
 
 } // namespace filtering

@@ -12,7 +12,9 @@ class RegexEngineFactory;
 namespace filtering {
 
 /// The Filter command: replaces Text1 with the de-duplicated code list found in
-/// it, writes the count into Text2 and enables Add when it is above zero.
+/// it, writes the count into Text2 and enables Add when it is above zero. It
+/// searches with the code scanner, or with `engines` where they are given
+/// (findcodes.h says why).
 void filter(platform::MainView &view);
 void filter(platform::MainView &view, const platform::RegexEngineFactory &engines);
 

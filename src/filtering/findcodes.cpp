@@ -9,32 +9,58 @@
 #include "platform/line_break.h"
 #include "platform/regex_engine.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
-namespace findcodes {
+namespace filtering::findcodes {
 namespace {
 
-const QString kIsrefash = u"isrefash"_s;
+const QString isrefash = u"isrefash"_s;
 
-const platform::RegexOptions kCodeSearch{.ignoreCase = false, .global = true};
+// How the code patterns are searched where an engine of the seam does it.
+const platform::RegexOptions codeSearchOptions{.ignoreCase = false, .global = true};
 
 // How much of a text handed out in pieces is searched at a time: little
 // enough to stay in the processor's cache from the first search to the
 // second.
-constexpr qsizetype kStretch = 32 * 1024;
+constexpr qsizetype stretchLength = 32 * 1024;
 
-// A raw code list as the engine finds its lines: each one followed by CR LF,
+// Where the lines of one kind of code come from: the code scanner, or an
+// engine of the regular-expression seam. Called with a text and a visitor,
+// it calls the visitor with where each code lies; its failures pass on.
+using CodeSearch =
+    std::function<void(const QString &text, const std::function<void(platform::RegexSpan)> &)>;
+
+CodeSearch scannerOf(CodeKind kind) {
+    return [kind](const QString &text, const std::function<void(platform::RegexSpan)> &visit) {
+        scanCodes(kind, text, visit);
+    };
+}
+
+CodeSearch searchOf(const platform::RegexEngine &engine) {
+    return [&engine](const QString &text, const std::function<void(platform::RegexSpan)> &visit) {
+        engine.visitSpans(text, visit);
+    };
+}
+
+std::unique_ptr<platform::RegexEngine> engineFor(CodeKind kind,
+                                                 const platform::RegexEngineFactory &engines) {
+    return engines.create(patternOf(kind).toString(), codeSearchOptions);
+}
+
+// A raw code list as its lines are found: each one followed by CR LF,
 // written as it is found, with no list of matches kept beside a long text.
 // Each code pattern's group spans its whole match, so the match is the code.
 class RawCodeList {
 public:
-    // Engine failures pass to the caller: they never read as "no codes".
-    void addMatches(const platform::RegexEngine &engine, const QString &text) {
-        engine.visitSpans(text, [&](platform::RegexSpan span) {
+    // Search failures pass to the caller: they never read as "no codes".
+    void addMatches(const CodeSearch &search, const QString &text) {
+        search(text, [&](platform::RegexSpan span) {
             m_matched = true;
             m_lines += QStringView(text).sliced(span.position, span.length) + platform::lineBreak;
         });
@@ -52,12 +78,9 @@ private:
     bool m_matched = false;
 };
 
-std::optional<QString> extract(const QString &text, QStringView pattern,
-                               const platform::RegexEngineFactory &engines) {
-    const std::unique_ptr<platform::RegexEngine> engine =
-        engines.create(pattern.toString(), kCodeSearch);
+std::optional<QString> extract(const QString &text, const CodeSearch &search) {
     RawCodeList lines;
-    lines.addMatches(*engine, text);
+    lines.addMatches(search, text);
     return lines.take();
 }
 
@@ -78,12 +101,12 @@ template<typename Search> void forEachStretch(const TextPieces &text, Search sea
     qsizetype context = 0;
     text([&](QStringView piece) {
         while (!piece.isEmpty()) {
-            const QStringView taken = piece.first(std::min(piece.size(), kStretch));
+            const QStringView taken = piece.first(std::min(piece.size(), stretchLength));
             piece = piece.sliced(taken.size());
-            if (const qsizetype last = filtering::lastNonWordUnit(taken); last >= 0)
+            if (const qsizetype last = lastNonWordUnit(taken); last >= 0)
                 cut = stretch.size() + last + 1;
             stretch += taken;
-            if (stretch.size() < kStretch)
+            if (stretch.size() < stretchLength)
                 continue;
             if (cut <= context) {
                 // A run of word characters: room for the rest of the piece
@@ -103,6 +126,18 @@ template<typename Search> void forEachStretch(const TextPieces &text, Search sea
         }
     });
     search(std::as_const(stretch));
+}
+
+// The a-e lines and the t/f lines of the text that `text` hands out, the
+// a-e search going first on each stretch.
+RawCodeLists extractBoth(const TextPieces &text, const CodeSearch &ae, const CodeSearch &tf) {
+    RawCodeList aeLines;
+    RawCodeList tfLines;
+    forEachStretch(text, [&](const QString &stretch) {
+        aeLines.addMatches(ae, stretch);
+        tfLines.addMatches(tf, stretch);
+    });
+    return {aeLines.take(), tfLines.take()};
 }
 
 // Whether the line may differ from its case-folded form; lower-case ASCII,
@@ -153,46 +188,40 @@ template<typename Visit> void forEachLine(QStringView text, Visit visit) {
 } // namespace
 
 std::optional<QString> getcodes_ae(const QString &text) {
-    return getcodes_ae(text, filtering::codeScanningEngines());
+    return extract(text, scannerOf(CodeKind::Ae));
 }
 
 std::optional<QString> getcodes_ae(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, filtering::kAeCodePattern, engines);
+    return extract(text, searchOf(*engineFor(CodeKind::Ae, engines)));
 }
 
 std::optional<QString> getcodes_tf(const QString &text) {
-    return getcodes_tf(text, filtering::codeScanningEngines());
+    return extract(text, scannerOf(CodeKind::Tf));
 }
 
 std::optional<QString> getcodes_tf(const QString &text,
                                    const platform::RegexEngineFactory &engines) {
-    return extract(text, filtering::kTfCodePattern, engines);
+    return extract(text, searchOf(*engineFor(CodeKind::Tf, engines)));
 }
 
 RawCodeLists getcodes_ae_tf(const TextPieces &text) {
-    return getcodes_ae_tf(text, filtering::codeScanningEngines());
+    return extractBoth(text, scannerOf(CodeKind::Ae), scannerOf(CodeKind::Tf));
 }
 
 RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineFactory &engines) {
-    const std::unique_ptr<platform::RegexEngine> aeEngine =
-        engines.create(filtering::kAeCodePattern.toString(), kCodeSearch);
-    std::unique_ptr<platform::RegexEngine> tfEngine;
+    const std::unique_ptr<platform::RegexEngine> aeEngine = engineFor(CodeKind::Ae, engines);
     // The t/f engine is made once the a-e engine has searched, as getcodes_tf
     // runs after getcodes_ae: an a-e engine that cannot be made, or fails on
     // the first stretch, leaves it unmade.
-    const auto makeTfEngine = [&] {
+    std::unique_ptr<platform::RegexEngine> tfEngine;
+    const CodeSearch tfSearch = [&](const QString &stretch,
+                                    const std::function<void(platform::RegexSpan)> &visit) {
         if (!tfEngine)
-            tfEngine = engines.create(filtering::kTfCodePattern.toString(), kCodeSearch);
+            tfEngine = engineFor(CodeKind::Tf, engines);
+        tfEngine->visitSpans(stretch, visit);
     };
-    RawCodeList ae;
-    RawCodeList tf;
-    forEachStretch(text, [&](const QString &stretch) {
-        ae.addMatches(*aeEngine, stretch);
-        makeTfEngine();
-        tf.addMatches(*tfEngine, stretch);
-    });
-    return {ae.take(), tf.take()};
+    return extractBoth(text, searchOf(*aeEngine), tfSearch);
 }
 
 QString RawCodeLists::takeJoined() {
@@ -208,27 +237,27 @@ QString uniqcodes(const QString &text) {
     // of its folded copy. Each line waits in `pending` while its slot in the
     // set is fetched, and the lines are settled in their order.
     // Sized for lines of code length; it grows when they are shorter.
-    filtering::LineSet seen(std::size_t(text.size() / 12));
+    LineSet seen(std::size_t(text.size() / 12));
     QStringList foldedLines;
     QString list;
     list.reserve(text.size());
     bool hasIsrefashLine = false;
     struct Pending {
         QStringView line;
-        filtering::LineSet::Key key;
+        LineSet::Key key;
     };
-    constexpr std::size_t kAhead = 16;
-    std::array<Pending, kAhead> pending;
+    constexpr std::size_t lookAhead = 16;
+    std::array<Pending, lookAhead> pending;
     std::size_t settled = 0;
     std::size_t taken = 0;
     const auto settle = [&] {
-        const Pending &next = pending[settled++ % kAhead];
+        const Pending &next = pending[settled++ % lookAhead];
         if (!seen.insert(next.key))
             return;
         if (!list.isEmpty()) {
             list += platform::lineBreak;
             hasIsrefashLine =
-                hasIsrefashLine || (next.line.front() == u'i' && next.line.startsWith(kIsrefash));
+                hasIsrefashLine || (next.line.front() == u'i' && next.line.startsWith(isrefash));
         }
         list += next.line;
     };
@@ -238,18 +267,18 @@ QString uniqcodes(const QString &text) {
             foldedLines.append(caseFolded(line));
             folded = foldedLines.last();
         }
-        if (taken - settled == kAhead)
+        if (taken - settled == lookAhead)
             settle();
-        Pending &next = pending[taken++ % kAhead];
-        next = {line, filtering::LineSet::keyOf(folded)};
+        Pending &next = pending[taken++ % lookAhead];
+        next = {line, LineSet::keyOf(folded)};
         seen.prefetch(next.key);
     });
     while (settled < taken)
         settle();
     // A line that begins with these letters joins the line before it.
     if (hasIsrefashLine)
-        list.replace(platform::lineBreak + kIsrefash, QString());
+        list.replace(platform::lineBreak + isrefash, QString());
     return list;
 }
 
-} // namespace findcodes
+} // namespace filtering::findcodes

@@ -16,16 +16,23 @@ class RegexEngineFactory;
 /// The code-list procedures: pick share codes out of free text and remove
 /// repeats. A raw code list has CR LF after every line, the last included; a
 /// code list has CR LF between lines only.
-namespace findcodes {
+///
+/// The program's procedures search with the code scanner (code_scanner.h),
+/// which cannot fail. Each also takes engines of the regular-expression seam
+/// instead, with the meaning of an engine's failures: one that cannot be
+/// made, or fails in its search, passes a platform::RegexError on. That is
+/// how the tests give an engine that fails, and the reference engine the
+/// scanner is checked against.
+namespace filtering::findcodes {
 
-/// The a-e codes in `text` as a raw code list, or no value when there is none.
-/// Throws platform::RegexError when the engine fails.
+/// The a-e codes in `text` as a raw code list, or no value when there is none;
+/// the second throws platform::RegexError when an engine fails.
 std::optional<QString> getcodes_ae(const QString &text);
 std::optional<QString> getcodes_ae(const QString &text,
                                    const platform::RegexEngineFactory &engines);
 
-/// The t/f codes in `text` as a raw code list, or no value when there is none.
-/// Throws platform::RegexError when the engine fails.
+/// The t/f codes in `text` as a raw code list, or no value when there is none;
+/// the second throws platform::RegexError when an engine fails.
 std::optional<QString> getcodes_tf(const QString &text);
 std::optional<QString> getcodes_tf(const QString &text,
                                    const platform::RegexEngineFactory &engines);
@@ -55,4 +62,4 @@ RawCodeLists getcodes_ae_tf(const TextPieces &text, const platform::RegexEngineF
 /// `text` as a code list without repeats.
 QString uniqcodes(const QString &text);
 
-} // namespace findcodes
+} // namespace filtering::findcodes

@@ -24,7 +24,7 @@ std::size_t slotOf(std::uint64_t key, std::size_t mask) {
 
 // The digit of each lower-case letter and digit in a packed line; 0 for every
 // other unit below 128.
-constexpr std::array<std::uint8_t, 128> kPackedDigits = [] {
+constexpr std::array<std::uint8_t, 128> packedDigits = [] {
     std::array<std::uint8_t, 128> digits{};
     for (char16_t c = u'0'; c <= u'9'; ++c)
         digits[c] = std::uint8_t(1 + (c - u'0'));
@@ -95,7 +95,7 @@ std::optional<std::uint64_t> LineSet::packed(QStringView line) {
     std::uint64_t key = 0;
     for (const QChar unit : line) {
         const char16_t c = unit.unicode();
-        const std::uint64_t digit = c < kPackedDigits.size() ? kPackedDigits[c] : 0;
+        const std::uint64_t digit = c < packedDigits.size() ? packedDigits[c] : 0;
         if (digit == 0)
             return std::nullopt;
         key = key * 37 + digit;

@@ -89,7 +89,7 @@ std::optional<QString> handOffBox(const platform::AgentOutcome &outcome, bool st
 void add(const AddSeams &seams, const lookup::ServiceSettings &settings) {
     const QStringList lines = splitLines(seams.view.inputText());
     QString links = settings.pageRoot + u"/folder/"_s + settings.folderCode;
-    findcodes::downlinks = links;
+    downlinks = links;
     seams.view.setFailureText({});
     const qint64 count = readCount(seams.view.countText());
 
@@ -121,7 +121,7 @@ void add(const AddSeams &seams, const lookup::ServiceSettings &settings) {
             break;
         }
     }
-    findcodes::downlinks = links;
+    downlinks = links;
 
     if (stopped) {
         seams.progress.end();

@@ -4,8 +4,8 @@
 
 #include "handoff/downlinks.h"
 
-namespace findcodes {
+namespace handoff {
 
 std::optional<QString> downlinks;
 
-} // namespace findcodes
+} // namespace handoff

@@ -8,11 +8,11 @@
 
 #include <optional>
 
-namespace findcodes {
+namespace handoff {
 
 /// The link list of the last Add: the folder address, then "|" + link + ";" +
 /// name for every code that resolved. No value until the first Add; every Add
 /// resets it at its start and leaves its list here until the next one.
 extern std::optional<QString> downlinks;
 
-} // namespace findcodes
+} // namespace handoff

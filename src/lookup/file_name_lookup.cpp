@@ -114,7 +114,7 @@ LookupResult getname(const QString &pcode, const ServiceSettings &settings, cons
         return LookupResult::cancelled();
     // No whole page is a failure, for the reason the fetch's box gave.
     if (!fetched.text)
-        return LookupResult::failure(fetched.failure);
+        return LookupResult::failure(fetched.failureMessage);
     const QString &page = *fetched.text;
     if (page.isEmpty())
         return LookupResult::failure(texts::emptyPage.toString());

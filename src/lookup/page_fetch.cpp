@@ -30,7 +30,8 @@ platform::HttpRequest pageRequest(const QString &XmlHttpMode, const QString &Xml
 // Shows why there is no page, and keeps the text for the caller.
 FetchResult told(const Seams &seams, const QString &message) {
     seams.messages.information(texts::boxTitle.toString(), message);
-    return FetchResult{.text = std::nullopt, .body = {}, .failure = message, .cancelled = false};
+    return FetchResult{
+        .text = std::nullopt, .body = {}, .failureMessage = message, .cancelled = false};
 }
 
 } // namespace
@@ -42,7 +43,8 @@ FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
         seams.http.send(pageRequest(XmlHttpMode, XmlHttpURL, XmlHttpData, timeout));
     if (const auto *failure = std::get_if<platform::HttpFailure>(&outcome)) {
         if (failure->kind == platform::HttpFailureKind::Aborted)
-            return FetchResult{.text = std::nullopt, .body = {}, .failure = {}, .cancelled = true};
+            return FetchResult{
+                .text = std::nullopt, .body = {}, .failureMessage = {}, .cancelled = true};
         return told(seams, texts::failureMessage(*failure));
     }
     const auto &response = std::get<platform::HttpResponse>(outcome);
@@ -50,7 +52,7 @@ FetchResult fetchPage(const QString &XmlHttpMode, const QString &XmlHttpURL,
         return told(seams, texts::statusMessage(response.status));
     return FetchResult{.text = decodePage(response.body, response.contentType),
                        .body = response.body,
-                       .failure = {},
+                       .failureMessage = {},
                        .cancelled = false};
 }
 

@@ -31,7 +31,7 @@ struct FetchResult {
     QByteArray body;
     /// The text of the box that told the user why there is no page; empty when
     /// there is a page or the request was cancelled.
-    QString failure;
+    QString failureMessage;
     /// The request was aborted from outside; no message was shown.
     bool cancelled = false;
 };

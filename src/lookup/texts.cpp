@@ -76,6 +76,11 @@ QString curlWords(const HttpFailure &failure) {
     return libraryWords(u"curl", failure.libraryMessage);
 }
 
+// The server that a failure of the connection or of TLS names.
+QString server(const HttpFailure &failure) {
+    return inParentheses(failure.address);
+}
+
 QString bodyCutShortText(const HttpFailure &failure) {
     if (failure.expected == 0)
         return u"页面没传完，连接就被重置了（只收到 "_s + QString::number(failure.received) +
@@ -89,42 +94,6 @@ QString headCutShortText(const HttpFailure &failure) {
     if (failure.received == 0)
         return u"服务器没有回答就关闭或重置了连接"_s;
     return u"服务器的回答头部没传完，连接就被关闭或重置了"_s;
-}
-
-// The failures of the connection and of TLS, which name the server.
-QString connectionText(const HttpFailure &failure) {
-    const QString server = inParentheses(failure.address);
-    switch (failure.kind) {
-    case HttpFailureKind::HostNotFound:
-        return u"找不到服务器：域名无法解析"_s + server;
-    case HttpFailureKind::ConnectionRefused:
-        return u"服务器拒绝连接"_s + server;
-    case HttpFailureKind::NetworkFailed:
-        return u"网络出错：到不了服务器所在的网络，或连接中途断开"_s + server;
-    case HttpFailureKind::NoSocket:
-        return u"本机无法建立网络连接（系统拒绝，或资源不足）"_s;
-    case HttpFailureKind::ProxyNotFound:
-        return u"找不到代理服务器：代理的域名无法解析"_s + server;
-    case HttpFailureKind::ProxyUnreachable:
-        return u"无法连接代理服务器"_s + server;
-    case HttpFailureKind::ProxyRefusedTunnel:
-        return u"代理服务器拒绝转发到网站的连接（代理回答 "_s +
-               QString::number(failure.proxyStatus) + u"）"_s + server;
-    case HttpFailureKind::ProxyFailed:
-        return u"代理服务器出错，无法连接"_s + curlWords(failure) + server;
-    case HttpFailureKind::TimedOut:
-        // The client's bound is on silence: it waits as long as data keeps coming.
-        return u"请求超时：连续 "_s + durationText(failure.limit) + u"没有收到服务器的任何数据"_s +
-               server;
-    case HttpFailureKind::TlsHandshakeFailed:
-        return u"无法与服务器建立安全连接：TLS 握手失败"_s + server;
-    case HttpFailureKind::TlsCertificate:
-        return u"无法与服务器建立安全连接："_s + tlsIssuesText(failure.tlsIssues) + server;
-    case HttpFailureKind::TlsUnavailable:
-        return u"本机的 TLS 库出错，无法建立安全连接"_s + server;
-    default:
-        return u"网络连接出错"_s + curlWords(failure) + server;
-    }
 }
 
 } // namespace
@@ -149,19 +118,34 @@ QString failureReason(const HttpFailure &failure) {
         return u"只能打开 http 和 https 网页，不支持这个地址"_s +
                inParentheses(shortened(failure.address));
     case HttpFailureKind::HostNotFound:
+        return u"找不到服务器：域名无法解析"_s + server(failure);
     case HttpFailureKind::ConnectionRefused:
+        return u"服务器拒绝连接"_s + server(failure);
     case HttpFailureKind::NetworkFailed:
+        return u"网络出错：到不了服务器所在的网络，或连接中途断开"_s + server(failure);
     case HttpFailureKind::NoSocket:
+        return u"本机无法建立网络连接（系统拒绝，或资源不足）"_s;
     case HttpFailureKind::ProxyNotFound:
+        return u"找不到代理服务器：代理的域名无法解析"_s + server(failure);
     case HttpFailureKind::ProxyUnreachable:
+        return u"无法连接代理服务器"_s + server(failure);
     case HttpFailureKind::ProxyRefusedTunnel:
+        return u"代理服务器拒绝转发到网站的连接（代理回答 "_s +
+               QString::number(failure.proxyStatus) + u"）"_s + server(failure);
     case HttpFailureKind::ProxyFailed:
-    case HttpFailureKind::SocketFailed:
+        return u"代理服务器出错，无法连接"_s + curlWords(failure) + server(failure);
     case HttpFailureKind::TimedOut:
+        // The client's bound is on silence: it waits as long as data keeps coming.
+        return u"请求超时：连续 "_s + durationText(failure.limit) + u"没有收到服务器的任何数据"_s +
+               server(failure);
     case HttpFailureKind::TlsHandshakeFailed:
+        return u"无法与服务器建立安全连接：TLS 握手失败"_s + server(failure);
     case HttpFailureKind::TlsCertificate:
+        return u"无法与服务器建立安全连接："_s + tlsIssuesText(failure.tlsIssues) + server(failure);
     case HttpFailureKind::TlsUnavailable:
-        return connectionText(failure);
+        return u"本机的 TLS 库出错，无法建立安全连接"_s + server(failure);
+    case HttpFailureKind::SocketFailed:
+        return u"网络连接出错"_s + curlWords(failure) + server(failure);
     case HttpFailureKind::TooLarge:
         return u"页面超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
     case HttpFailureKind::HeadTooLarge:

@@ -4,6 +4,8 @@
 
 #include "main_window/app_setup.h"
 
+#include "app_identity.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -33,7 +35,7 @@ void startUp(QGuiApplication &app) {
     installQtChinese(app);
     QGuiApplication::setWindowIcon(windowIcon());
     // The desktop entry's name: task bars match the window to its launcher by it.
-    QGuiApplication::setDesktopFileName(u"org.pindrel.pindrel"_s);
+    QGuiApplication::setDesktopFileName(app_identity::appId.toString());
 }
 
 } // namespace main_window

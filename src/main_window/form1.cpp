@@ -4,7 +4,7 @@
 
 #include "main_window/form1.h"
 
-#include "app_version.h"
+#include "app_identity.h"
 #include "main_window/long_line_layout.h"
 #include "main_window/texts.h"
 
@@ -22,6 +22,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace main_window {
+
 namespace {
 
 // The layout is drawn in twips; 15 of them make one pixel at 96 dpi.
@@ -36,7 +38,7 @@ QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name, const QString
                              const QString &description) {
     auto *box = new QPlainTextEdit(parent);
     // Long pasted lines are laid out whole, in time that grows with their length.
-    main_window::LongLineLayout::install(*box);
+    LongLineLayout::install(*box);
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);
     box->setAccessibleDescription(description);
@@ -92,7 +94,8 @@ public:
 // QWidget reads as a filler, which a screen reader does not announce as a
 // window), and Label2 is the result line above.
 QAccessibleInterface *accessibleInterface(const QString &key, QObject *object) {
-    if (key == u"Form1"_s)
+    // The key is the class's name as its meta-object gives it.
+    if (key == QLatin1StringView(Form1::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (key == u"QLabel"_s && object->objectName() == u"Label2"_s &&
         qobject_cast<Form1 *>(object->parent()))
@@ -109,8 +112,8 @@ Form1::Form1(QWidget *parent)
         return true;
     }();
     setObjectName(u"Form1"_s);
-    setWindowTitle(main_window::texts::titlePrefix.toString() + app_version::number);
-    setAccessibleDescription(main_window::texts::windowDescription.toString());
+    setWindowTitle(texts::titlePrefix.toString() + app_identity::version);
+    setAccessibleDescription(texts::windowDescription.toString());
     // Fixed border: a title bar, minimize and close, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -125,7 +128,7 @@ Form1::Form1(QWidget *parent)
 }
 
 void Form1::createControls() {
-    namespace texts = main_window::texts;
+    namespace texts = texts;
     m_text1 = multiLineBox(this, u"Text1"_s, texts::inputName.toString(),
                            texts::inputDescription.toString());
     m_command1 =
@@ -188,3 +191,5 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace main_window

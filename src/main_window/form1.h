@@ -11,6 +11,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace main_window {
+
 /// The program's one window: an input box, the count, the failure box, two
 /// labels and the Paste, Filter and Add buttons at the right edge. It runs no
 /// command itself; it reports the four events it handles as signals.
@@ -66,3 +68,5 @@ private:
     QLabel *m_label2 = nullptr;
     QPushButton *m_command3 = nullptr;
 };
+
+} // namespace main_window

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace main_window {
+
 namespace {
 
 // Calls `visit` with the box's text in pieces, in order, CR LF for each
@@ -63,7 +65,7 @@ void Form1View::setInputText(const QString &text) {
     // and U+2029. Ctrl+Z brings back what the box held, with the count and
     // Add's state: a paste or a double-click by mistake loses nothing, and Add
     // never takes the lines of a raw post for codes.
-    main_window::replaceUndoably(*m_form.text1(), text, {*m_form.text2(), *m_form.command2()});
+    replaceUndoably(*m_form.text1(), text, {*m_form.text2(), *m_form.command2()});
 }
 
 QString Form1View::countText() const {
@@ -104,3 +106,5 @@ bool Form1View::isAddEnabled() const {
 void Form1View::setAddEnabled(bool enabled) {
     m_form.command2()->setEnabled(enabled);
 }
+
+} // namespace main_window

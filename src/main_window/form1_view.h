@@ -6,6 +6,8 @@
 
 #include "platform/main_view.h"
 
+namespace main_window {
+
 class Form1;
 
 /// The window seam over a real Form1. The text boxes keep paragraphs rather
@@ -32,3 +34,5 @@ public:
 private:
     Form1 &m_form;
 };
+
+} // namespace main_window

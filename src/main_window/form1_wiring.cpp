@@ -4,20 +4,26 @@
 
 #include "main_window/form1_wiring.h"
 
+#include "filtering/filter_command.h"
 #include "main_window/form1.h"
+#include "main_window/held_input_view.h"
 #include "main_window/window_commands.h"
 
 #include <utility>
+
+namespace main_window {
 
 Form1Wiring::Form1Wiring(Form1 &form, const Form1Seams &seams)
     : m_form(form)
     , m_view(form)
     , m_seams(seams)
     , m_guard(form) {
-    bind(&Form1::pasteClicked,
-         [this] { main_window::paste(m_view, m_seams.clipboard, m_seams.messages); });
-    bind(&Form1::inputDoubleClicked, [this] { main_window::clear(m_view); });
-    bind(&Form1::filterClicked, [this] { main_window::filter(m_view); });
+    bind(&Form1::pasteClicked, [this] { paste(m_view, m_seams.clipboard, m_seams.messages); });
+    bind(&Form1::inputDoubleClicked, [this] { clear(m_view); });
+    // Filter writes Text1 at two of its steps; the box lays out the last alone.
+    bind(&Form1::filterClicked, [this] {
+        HeldInputView::run(m_view, [](platform::MainView &held) { filtering::filter(held); });
+    });
     bind(&Form1::addClicked, [this] { add(); });
 }
 
@@ -34,3 +40,5 @@ void Form1Wiring::add() {
     handoff::add({m_view, lookUp, m_seams.progress, m_seams.agents, m_seams.messages},
                  m_seams.settings);
 }
+
+} // namespace main_window

@@ -14,8 +14,6 @@
 
 #include <functional>
 
-class Form1;
-
 namespace platform {
 class BatchProgress;
 class Clipboard;
@@ -23,6 +21,10 @@ class DownloadAgentFactory;
 class HttpClient;
 class MessageBox;
 } // namespace platform
+
+namespace main_window {
+
+class Form1;
 
 /// The outside world as the window's commands reach it.
 struct Form1Seams {
@@ -56,5 +58,7 @@ private:
     Form1 &m_form;
     Form1View m_view;
     Form1Seams m_seams;
-    main_window::InputGuard m_guard;
+    InputGuard m_guard;
 };
+
+} // namespace main_window

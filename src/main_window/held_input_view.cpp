@@ -12,6 +12,13 @@ namespace main_window {
 
 using platform::runStep;
 
+void HeldInputView::run(platform::MainView &view,
+                        const std::function<void(platform::MainView &)> &command) {
+    HeldInputView held(view);
+    command(held);
+    held.commit();
+}
+
 void HeldInputView::commit() {
     // Each taken first: a write that fails is not made again by a later commit.
     if (m_heldInput)

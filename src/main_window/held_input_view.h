@@ -6,6 +6,7 @@
 
 #include "platform/main_view.h"
 
+#include <functional>
 #include <optional>
 
 namespace main_window {
@@ -20,6 +21,11 @@ public:
     /// Holds the writes for `view`, which must outlive it.
     explicit HeldInputView(platform::MainView &view)
         : m_view(view) {}
+
+    /// Runs `command` over `view` with its writes held, then commits them:
+    /// how the window runs Filter, which writes Text1 at two of its steps.
+    static void run(platform::MainView &view,
+                    const std::function<void(platform::MainView &)> &command);
 
     /// Writes the last value given to each held control, if any, into the
     /// real view, each as a step of its own: Text1 first, so that its undo

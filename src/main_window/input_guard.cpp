@@ -4,6 +4,8 @@
 
 #include "main_window/input_guard.h"
 
+#include "platform/command_step.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -41,8 +43,9 @@ bool InputGuard::run(const std::function<void()> &command) {
     QCoreApplication::instance()->installEventFilter(this);
     try {
         command();
-    } catch (const std::exception &) {
+    } catch (const std::exception &failure) {
         // A failing command ends; it must not take the event loop with it.
+        platform::noteCaughtFailure("a command", failure);
     }
     // Input that queued while the command ran without an event loop is
     // dropped here too, rather than handled once the command has ended.

@@ -17,17 +17,17 @@ namespace {
 
 // Positions whose opportunities are found at a time. Each read of the
 // document costs a walk over the lines laid out so far, so reads are few.
-constexpr int kStretch = 256 * 1024;
+constexpr int stretchLength = 256 * 1024;
 
 // Characters read on either side of a stretch: the line breaking rules look
 // at a few characters around a position (a run of spaces, a number with its
 // signs), far fewer than this in any text but a contrived one.
-constexpr int kContext = 512;
+constexpr int contextLength = 512;
 
 // A word of more characters than this is wider than any line of the box.
-constexpr int kWordReach = 1024;
+constexpr int wordReach = 1024;
 
-constexpr int kBitsPerWord = 64;
+constexpr int bitsPerWord = 64;
 
 // Korean letters that Qt's layout breaks only at spaces, as words of letters.
 bool isKoreanLetter(QChar c) {
@@ -68,37 +68,37 @@ bool BreakOpportunities::anyAfter(int from, int to) {
     to = std::min(to, paragraphLength());
     if (to <= from)
         return false;
-    const int needed = (from + 1) / kBitsPerWord * kBitsPerWord;
+    const int needed = (from + 1) / bitsPerWord * bitsPerWord;
     if (needed < m_first || needed > m_end) {
         m_bits.clear();
         m_first = m_end = needed;
-    } else if (needed - m_first >= kStretch) {
+    } else if (needed - m_first >= stretchLength) {
         // What lies behind the line is asked about no more.
-        m_bits.erase(m_bits.begin(), m_bits.begin() + (needed - m_first) / kBitsPerWord);
+        m_bits.erase(m_bits.begin(), m_bits.begin() + (needed - m_first) / bitsPerWord);
         m_first = needed;
     }
     while (m_end <= to)
         findFrom(m_end);
     const int last = to - m_first;
     for (int bit = from + 1 - m_first; bit <= last;) {
-        const std::uint64_t word = m_bits[bit / kBitsPerWord] >> (bit % kBitsPerWord);
+        const std::uint64_t word = m_bits[bit / bitsPerWord] >> (bit % bitsPerWord);
         if (word != 0)
             return bit + std::countr_zero(word) <= last;
-        bit = (bit / kBitsPerWord + 1) * kBitsPerWord;
+        bit = (bit / bitsPerWord + 1) * bitsPerWord;
     }
     return false;
 }
 
 void BreakOpportunities::findFrom(int start) {
     const int length = paragraphLength();
-    const int end = std::min(length + 1, start + kStretch);
-    const int readFrom = std::max(0, start - kContext);
-    const int readTo = std::min(length, end + kContext);
+    const int end = std::min(length + 1, start + stretchLength);
+    const int readFrom = std::max(0, start - contextLength);
+    const int readTo = std::min(length, end + contextLength);
     const QString text = m_text.slice(readFrom, readTo);
-    m_bits.resize((end - m_first + kBitsPerWord - 1) / kBitsPerWord, 0);
+    m_bits.resize((end - m_first + bitsPerWord - 1) / bitsPerWord, 0);
     const auto set = [&](int position) {
         const int bit = position - m_first;
-        m_bits[bit / kBitsPerWord] |= std::uint64_t(1) << (bit % kBitsPerWord);
+        m_bits[bit / bitsPerWord] |= std::uint64_t(1) << (bit % bitsPerWord);
     };
     for (int position = start; position < end; ++position)
         if (position == length || isBreakableSpace(text[position - readFrom]))
@@ -137,7 +137,7 @@ void breakLine(QTextLayout &layout, QTextLine &line, qreal width, BreakOpportuni
         line.setLineWidth(width);
     };
     const int start = offset + line.textStart();
-    if (breaks.anyAfter(start, start + kWordReach)) {
+    if (breaks.anyAfter(start, start + wordReach)) {
         // The line's first word is short: Qt's word wrapping reads on to the
         // end of the word that does not fit, once for each run it meets.
         layOut(mode);

@@ -24,7 +24,7 @@ namespace {
 
 // Characters read on either side of the cursor to find its next character
 // or word.
-constexpr int kAround = 256;
+constexpr int aroundCursor = 256;
 
 // Keys that need a paragraph's whole layout: Qt moves the cursor by lines and
 // pages through the lines of the paragraphs' own layouts, from line to line,
@@ -52,8 +52,8 @@ int stepFor(const QKeyEvent &key, const OverlongLines &lines, int length, int of
     const bool back = key.key() == Qt::Key_Left || key.key() == Qt::Key_Backspace;
     if (!back && key.key() != Qt::Key_Right && key.key() != Qt::Key_Delete)
         return -1;
-    const int from = std::max(0, offset - kAround);
-    const QString around = lines.text(from, std::min(length, offset + kAround));
+    const int from = std::max(0, offset - aroundCursor);
+    const QString around = lines.text(from, std::min(length, offset + aroundCursor));
     QTextBoundaryFinder finder(byWord ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme,
                                around);
     finder.setPosition(offset - from);

@@ -21,7 +21,7 @@ namespace main_window {
 namespace {
 
 // A slice of layout from the event loop: the window paints between slices.
-constexpr int kSliceMilliseconds = 25;
+constexpr int sliceMilliseconds = 25;
 
 } // namespace
 
@@ -70,10 +70,10 @@ QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const {
     if (paragraph.isStale(block, lines))
         self.restart(paragraph);
     if (lines.width > 0 && !paragraph.isDone()) {
-        // At once if that takes under kAtOnceMilliseconds, else as far as needed.
+        // At once if that takes under atOnceMilliseconds, else as far as needed.
         QDeadlineTimer deadline;
         if (!paragraph.isStarted())
-            deadline.setRemainingTime(kAtOnceMilliseconds);
+            deadline.setRemainingTime(atOnceMilliseconds);
         self.layOut(paragraph, block, reachNeeded(block), deadline);
     }
     return paragraph.rect(lines, last);
@@ -122,7 +122,7 @@ void LongLineLayout::accessibilityActiveChanged(bool active) {
 }
 
 bool LongLineLayout::isLong(const QTextBlock &block) const {
-    if (!block.isValid() || !block.isVisible() || block.length() - 1 <= kLongLine)
+    if (!block.isValid() || !block.isVisible() || block.length() - 1 <= longParagraphLength)
         return false;
     const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
     // Without wrapping a paragraph is one line, which Qt lays out in one pass.
@@ -183,7 +183,7 @@ void LongLineLayout::layOut(ParagraphLayout &paragraph, const QTextBlock &block,
     const bool screenReader = m_accessibilityActive || QAccessible::isActive();
     const QDeadlineTimer until = screenReader ? QDeadlineTimer(QDeadlineTimer::Forever) : deadline;
     const QDeadlineTimer overlongLimit =
-        reach.lines == 0 ? deadline : QDeadlineTimer(kAtOnceMilliseconds);
+        reach.lines == 0 ? deadline : QDeadlineTimer(atOnceMilliseconds);
     m_layingOut = true;
     paragraph.layOut(block, style(), reach, until, overlongLimit);
     m_layingOut = false;
@@ -198,7 +198,7 @@ void LongLineLayout::layOut(ParagraphLayout &paragraph, const QTextBlock &block,
 void LongLineLayout::layOutSlice() {
     if (style().width <= 0)
         return; // until the box has a width
-    const QDeadlineTimer deadline(kSliceMilliseconds);
+    const QDeadlineTimer deadline(sliceMilliseconds);
     for (ParagraphLayout &paragraph : m_paragraphs) {
         if (deadline.hasExpired())
             break;

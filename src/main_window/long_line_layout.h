@@ -21,8 +21,8 @@ struct LineStyle;
 /// length out whole, with Qt's own line breaks, in time that grows with its
 /// length. Qt's layout reads a run without a place to break again for every
 /// line it tries in it: a pasted line of 1 MB took it 73 s. A paragraph
-/// longer than kLongLine characters is laid out here instead (ParagraphLayout):
-/// at once when that takes under kAtOnceMilliseconds, else as far as the box
+/// longer than longParagraphLength characters is laid out here instead (ParagraphLayout):
+/// at once when that takes under atOnceMilliseconds, else as far as the box
 /// shows it and the cursor reaches, and the rest in slices from the event
 /// loop, so the window keeps painting. Until its layout is done the scroll
 /// bar's range is estimated from its length. A key that moves the cursor by
@@ -45,9 +45,9 @@ class LongLineLayout final : public QPlainTextDocumentLayout,
 public:
     /// Paragraphs longer than this are laid out here. Qt lays out one of this
     /// length in a few milliseconds at worst.
-    static constexpr int kLongLine = 10'000;
+    static constexpr int longParagraphLength = 10'000;
     /// A paragraph that takes longer than this is laid out in slices.
-    static constexpr int kAtOnceMilliseconds = 100;
+    static constexpr int atOnceMilliseconds = 100;
 
     /// A layout of `document` as `box` shows it; both must outlive it.
     LongLineLayout(QTextDocument &document, QPlainTextEdit &box);

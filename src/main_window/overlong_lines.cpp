@@ -16,11 +16,11 @@ namespace main_window {
 namespace {
 
 // Characters laid out in one layout of a stretch.
-constexpr int kStretch = 64 * 1024;
+constexpr int stretchLength = 64 * 1024;
 
 // Lines starting this near the end of a stretch are left to the next one,
 // which reads on past where their words end.
-constexpr int kStretchMargin = 4 * 1024;
+constexpr int stretchMargin = 4 * 1024;
 
 } // namespace
 
@@ -94,9 +94,9 @@ int OverlongLines::lineAtY(double y) const {
 
 void OverlongLines::layOutStretch() {
     const int from = m_nextStart;
-    const int to = std::min(m_length, from + kStretch);
+    const int to = std::min(m_length, from + stretchLength);
     const bool last = to == m_length;
-    const int lastStart = last ? m_length + 1 : to - kStretchMargin;
+    const int lastStart = last ? m_length + 1 : to - stretchMargin;
     QTextLayout layout(m_text->slice(from, to), m_style.font, m_style.device);
     layout.setTextOption(m_style.option);
     layout.beginLayout();

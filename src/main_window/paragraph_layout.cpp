@@ -20,18 +20,18 @@ namespace {
 
 // Lines laid out beyond what the box shows or the cursor needs, so that the
 // next steps of scrolling or moving find them ready.
-constexpr int kSpareLines = 64;
+constexpr int spareLines = 64;
 
 // How much more than the lines laid out so far suggest the rest of a
 // paragraph is estimated to take.
-constexpr double kEstimateMargin = 1.1;
+constexpr double estimateMargin = 1.1;
 
 // Qt keeps a line's place in 26.6 fixed point: 2^25 pixels at most.
-constexpr qreal kLargestTop = 33'554'000;
+constexpr qreal largestTop = 33'554'000;
 
 // Qt's engine lays no line out past about 2^26 characters in one paragraph
 // (68 M in Qt 6.4): such a paragraph goes straight to lines of our own.
-constexpr int kOverlongLength = 1 << 26;
+constexpr int overlongLength = 1 << 26;
 
 // Where the line after `line` begins, as Qt's own layout places lines.
 qreal nextLineTop(const QTextLine &line) {
@@ -84,7 +84,7 @@ int ParagraphLayout::estimatedLines(const LineStyle &style) const {
     const double perCharacter =
         m_end > 0 ? double(m_lines) / m_end
                   : QFontMetricsF(style.font, style.device).averageCharWidth() / style.width;
-    return m_lines + 1 + int(std::ceil((m_length - m_end) * perCharacter * kEstimateMargin));
+    return m_lines + 1 + int(std::ceil((m_length - m_end) * perCharacter * estimateMargin));
 }
 
 QRectF ParagraphLayout::rect(const LineStyle &style, bool last) const {
@@ -108,7 +108,7 @@ void ParagraphLayout::start(const QTextBlock &block, const LineStyle &style) {
     m_breaks = std::make_unique<BreakOpportunities>(*m_text);
     QTextLayout &layout = *block.layout();
     layout.clearLayout();
-    if (m_length >= kOverlongLength) {
+    if (m_length >= overlongLength) {
         makeOverlong(block, style);
         return;
     }
@@ -125,7 +125,7 @@ void ParagraphLayout::layOutBlock(const QTextBlock &block, const LineStyle &styl
                                   const QDeadlineTimer &deadline,
                                   const QDeadlineTimer &overlongLimit) {
     QTextLayout &layout = *block.layout();
-    int linesNeeded = reach.lines > 0 ? reach.lines + kSpareLines : 0;
+    int linesNeeded = reach.lines > 0 ? reach.lines + spareLines : 0;
     bool pastPosition = m_end > reach.position;
     for (int sinceClock = 0;; ++sinceClock) {
         if (m_lines >= linesNeeded && pastPosition && sinceClock % 16 == 0 && deadline.hasExpired())
@@ -140,7 +140,7 @@ void ParagraphLayout::layOutBlock(const QTextBlock &block, const LineStyle &styl
         line.setLeadingIncluded(true);
         breakLine(layout, line, style.width, *m_breaks, 0);
         if ((line.textLength() == 0 && line.textStart() < m_length) ||
-            m_nextTop + line.height() > kLargestTop) {
+            m_nextTop + line.height() > largestTop) {
             // Qt's engine holds no line of this paragraph, or no more of them.
             makeOverlong(block, style);
             layOutOverlong(reach, deadline, overlongLimit);
@@ -155,14 +155,14 @@ void ParagraphLayout::layOutBlock(const QTextBlock &block, const LineStyle &styl
         if (!pastPosition && m_end > reach.position) {
             // The cursor's line, with lines to spare after it.
             pastPosition = true;
-            linesNeeded = std::max(linesNeeded, m_lines + kSpareLines);
+            linesNeeded = std::max(linesNeeded, m_lines + spareLines);
         }
     }
 }
 
 void ParagraphLayout::layOutOverlong(Reach reach, const QDeadlineTimer &deadline,
                                      const QDeadlineTimer &overlongLimit) {
-    m_overlong->layOut(reach.lines > 0 ? reach.lines + kSpareLines : 0, deadline, overlongLimit);
+    m_overlong->layOut(reach.lines > 0 ? reach.lines + spareLines : 0, deadline, overlongLimit);
     m_done = m_overlong->isDone();
 }
 

@@ -62,7 +62,7 @@ public:
     void replace(const QString &text) {
         std::optional<Side> before;
         // The document counts one more character: its last paragraph's end.
-        if (m_box.document()->characterCount() - 1 <= kLongestKeptText)
+        if (m_box.document()->characterCount() - 1 <= longestKeptText)
             before = shown();
         // setPlainText empties the history and lets go of every text it kept;
         // the one step added afterwards is all that undo then finds.
@@ -127,7 +127,7 @@ private:
         if (!m_hidden || m_wantBefore != m_hiddenIsBefore)
             return; // the side asked for shows already
         std::optional<Side> shownNow;
-        if (m_box.document()->characterCount() - 1 <= kLongestKeptText)
+        if (m_box.document()->characterCount() - 1 <= longestKeptText)
             shownNow = shown();
         const Side hidden = *std::exchange(m_hidden, std::nullopt);
         const bool wasBefore = m_hiddenIsBefore;

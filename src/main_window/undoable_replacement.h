@@ -31,13 +31,13 @@ struct CommandControls {
 /// Only the last replacement can be taken back: the history before it, and
 /// the text it kept for earlier steps, are dropped, so that the box keeps one
 /// replaced text at most rather than every paste of a session. A text longer
-/// than kLongestKeptText characters is not kept, neither for undo nor for
+/// than longestKeptText characters is not kept, neither for undo nor for
 /// redo: the history ends there. Text that long was pasted, not typed, and
 /// keeping it would hold a second copy of a huge paste.
 void replaceUndoably(QPlainTextEdit &box, const QString &text, const CommandControls &controls);
 
 /// The longest text (in UTF-16 units) that a replacement keeps for undo or
 /// redo: 8 MiB, far more than any post typed or pasted by hand.
-inline constexpr int kLongestKeptText = 4 * 1024 * 1024;
+inline constexpr int longestKeptText = 4 * 1024 * 1024;
 
 } // namespace main_window

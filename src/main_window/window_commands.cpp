@@ -4,9 +4,7 @@
 
 #include "main_window/window_commands.h"
 
-#include "filtering/filter_command.h"
 #include "lookup/texts.h"
-#include "main_window/held_input_view.h"
 #include "main_window/texts.h"
 #include "platform/clipboard.h"
 #include "platform/command_step.h"
@@ -34,12 +32,6 @@ void paste(platform::MainView &view, platform::Clipboard &clipboard,
 
 void clear(platform::MainView &view) {
     runStep([&] { view.setInputText({}); });
-}
-
-void filter(platform::MainView &view) {
-    HeldInputView held(view);
-    filtering::filter(held);
-    held.commit();
 }
 
 } // namespace main_window

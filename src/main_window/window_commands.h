@@ -22,9 +22,4 @@ void paste(platform::MainView &view, platform::Clipboard &clipboard,
 /// Clear: empties Text1 and changes nothing else.
 void clear(platform::MainView &view);
 
-/// Filter as the window runs it: the command's steps over a view that writes
-/// Text1 once, with the final code list, instead of once for each step, and
-/// writes it before the count and Add's state.
-void filter(platform::MainView &view);
-
 } // namespace main_window

@@ -4,9 +4,7 @@
 
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,14 +18,6 @@ struct RegexOptions {
     /// All matches, left to right, never overlapping; otherwise the first only.
     bool global = false;
     bool multiLine = false;
-};
-
-/// One match: where it starts (in UTF-16 code units, from 0), its whole text
-/// and the texts of its capturing groups, in order.
-struct RegexMatch {
-    qsizetype position = 0;
-    QString value;
-    QStringList subMatches;
 };
 
 /// Where a whole match lies in the searched text, in UTF-16 code units from 0.
@@ -53,27 +43,12 @@ public:
     RegexEngine &operator=(const RegexEngine &) = delete;
     virtual ~RegexEngine() = default;
 
-    /// The matches in `text`, in the order of their positions; throws RegexError
-    /// when the search fails.
-    virtual QList<RegexMatch> execute(const QString &text) const = 0;
-
-    /// Where the matches of execute() lie, without copying their texts, for
-    /// long texts with many matches; throws RegexError as execute() does.
-    virtual QList<RegexSpan> matchSpans(const QString &text) const {
-        QList<RegexSpan> spans;
-        for (const RegexMatch &match : execute(text))
-            spans.append({match.position, match.value.size()});
-        return spans;
-    }
-
-    /// Calls `visit` with where each match of execute() lies, in order,
-    /// keeping none of them; throws RegexError as execute() does, possibly
-    /// after some calls.
+    /// Calls `visit` with where each match in `text` lies, in the order of
+    /// their positions, keeping none of them: all of them when the options
+    /// say global, else the first. Throws RegexError when the search fails,
+    /// possibly after some calls.
     virtual void visitSpans(const QString &text,
-                            const std::function<void(RegexSpan)> &visit) const {
-        for (const RegexSpan &span : matchSpans(text))
-            visit(span);
-    }
+                            const std::function<void(RegexSpan)> &visit) const = 0;
 };
 
 /// Makes engines; one engine serves one call of a procedure.
@@ -89,8 +64,5 @@ public:
     virtual std::unique_ptr<RegexEngine> create(const QString &pattern,
                                                 RegexOptions options) const = 0;
 };
-
-/// The engines the program uses, built on QRegularExpression.
-const RegexEngineFactory &defaultRegexEngines();
 
 } // namespace platform

@@ -15,11 +15,11 @@ namespace {
 
 // Each piece is decoded on its own, so no state may carry over; a byte-order
 // mark is a character of the text like any other.
-constexpr auto kDecoderFlags =
+constexpr auto decoderFlags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-constexpr std::size_t kLatin1Target = 2;
-static_assert(std::string_view(textTargetNames[kLatin1Target]) == "STRING");
+constexpr std::size_t latin1Target = 2;
+static_assert(std::string_view(textTargetNames[latin1Target]) == "STRING");
 
 bool isContinuation(char byte) {
     return (uchar(byte) & 0xC0) == 0x80;
@@ -60,7 +60,7 @@ std::optional<TextEncoding> textEncodingOf(std::uint32_t type, int format,
     const auto found = std::find(textTargets.begin(), textTargets.end(), type);
     if (format != 8 || found == textTargets.end())
         return std::nullopt;
-    return found - textTargets.begin() == kLatin1Target ? TextEncoding::Latin1 : TextEncoding::Utf8;
+    return found - textTargets.begin() == latin1Target ? TextEncoding::Latin1 : TextEncoding::Utf8;
 }
 
 SelectionTextBuilder::SelectionTextBuilder(TextEncoding encoding, qint64 maxBytes,
@@ -121,7 +121,7 @@ void SelectionTextBuilder::decode(QByteArrayView bytes) {
         return;
     QStringDecoder decoder(m_encoding == TextEncoding::Utf8 ? QStringConverter::Utf8
                                                             : QStringConverter::Latin1,
-                           kDecoderFlags);
+                           decoderFlags);
     // Straight into the text's own room: no piece is decoded into a copy.
     const qsizetype start = m_text.size();
     m_text.resize(start + decoder.requiredSpace(bytes.size()));

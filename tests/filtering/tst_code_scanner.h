@@ -12,6 +12,6 @@ class TestCodeScanner : public QObject {
 private Q_SLOTS:
     void sameMatchesAsRegularExpressions_data();
     void sameMatchesAsRegularExpressions();
-    void otherPatternsPassOn_data();
-    void otherPatternsPassOn();
+    void patternsKeepTheStretchRule_data();
+    void patternsKeepTheStretchRule();
 };

@@ -48,7 +48,8 @@ bool isSubsequence(const QStringList &codes, const QStringList &lines) {
 
 // `text` handed out in pieces of random lengths from 0 to `longest` units,
 // reproducibly for a `seed`, so that a piece may end anywhere.
-findcodes::TextPieces randomPieces(const QString &text, quint32 seed, qsizetype longest) {
+filtering::findcodes::TextPieces randomPieces(const QString &text, quint32 seed,
+                                              qsizetype longest) {
     return [=](const std::function<void(QStringView)> &visit) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<qsizetype> length(0, longest);
@@ -111,7 +112,7 @@ void TestExtraction::aeCodes_data() {
 void TestExtraction::aeCodes() {
     QFETCH(QString, text);
     QFETCH(QStringList, codes);
-    QCOMPARE(findcodes::getcodes_ae(text), rawList(codes));
+    QCOMPARE(filtering::findcodes::getcodes_ae(text), rawList(codes));
 }
 
 void TestExtraction::tfCodes_data() {
@@ -147,14 +148,14 @@ void TestExtraction::tfCodes_data() {
 void TestExtraction::tfCodes() {
     QFETCH(QString, text);
     QFETCH(QStringList, codes);
-    QCOMPARE(findcodes::getcodes_tf(text), rawList(codes));
+    QCOMPARE(filtering::findcodes::getcodes_tf(text), rawList(codes));
 }
 
 void TestExtraction::leavesTextUnchanged() {
     const QString text = withUnit(u" abcdefg t1abcdef01 "_s, 0xD800, u" "_s);
     const QString copy = text;
-    findcodes::getcodes_ae(text);
-    findcodes::getcodes_tf(text);
+    filtering::findcodes::getcodes_ae(text);
+    filtering::findcodes::getcodes_tf(text);
     QCOMPARE(text, copy);
 }
 
@@ -174,8 +175,9 @@ void TestExtraction::engineFailuresPass() {
     QFETCH(bool, ae);
     const FakeRegexEngines engines(failure);
     const QString text = u" abcdefgh t1abcdef01 "_s;
-    QVERIFY_THROWS_EXCEPTION(platform::RegexError, ae ? findcodes::getcodes_ae(text, engines)
-                                                      : findcodes::getcodes_tf(text, engines));
+    QVERIFY_THROWS_EXCEPTION(platform::RegexError,
+                             ae ? filtering::findcodes::getcodes_ae(text, engines)
+                                : filtering::findcodes::getcodes_tf(text, engines));
     QCOMPARE(engines.patterns().size(), 1);
 }
 
@@ -196,8 +198,8 @@ void TestExtraction::sameCapturesAsPlainPatterns() {
     const QStringList tf = plainCaptures(u"[\\W]?\?([tf][0-9][a-f0-9]{7,8})[\\W]?\?"_s, text);
     QVERIFY(!ae.isEmpty());
     QVERIFY(!tf.isEmpty());
-    QCOMPARE(linesOf(findcodes::getcodes_ae(text)), ae);
-    QCOMPARE(linesOf(findcodes::getcodes_tf(text)), tf);
+    QCOMPARE(linesOf(filtering::findcodes::getcodes_ae(text)), ae);
+    QCOMPARE(linesOf(filtering::findcodes::getcodes_tf(text)), tf);
 }
 
 void TestExtraction::findsEveryPlacedCode_data() {
@@ -211,8 +213,8 @@ void TestExtraction::findsEveryPlacedCode_data() {
 void TestExtraction::findsEveryPlacedCode() {
     QFETCH(quint32, seed);
     const pastegen::Paste paste = pastegen::generatePaste(300'000, seed);
-    QVERIFY(isSubsequence(paste.aeCodes, linesOf(findcodes::getcodes_ae(paste.text))));
-    QVERIFY(isSubsequence(paste.tfCodes, linesOf(findcodes::getcodes_tf(paste.text))));
+    QVERIFY(isSubsequence(paste.aeCodes, linesOf(filtering::findcodes::getcodes_ae(paste.text))));
+    QVERIFY(isSubsequence(paste.tfCodes, linesOf(filtering::findcodes::getcodes_tf(paste.text))));
 }
 
 void TestExtraction::longSingleLine_data() {
@@ -229,8 +231,9 @@ void TestExtraction::longSingleLine() {
     const QString half = filler.repeated(repeats);
     const QString text =
         u" abcdefgh "_s + half + u" t1abcdef01 bcdefghi "_s + half + u" cdefghi f2abcdef0 "_s;
-    QCOMPARE(findcodes::getcodes_ae(text), rawList({u"abcdefgh"_s, u"bcdefghi"_s, u"cdefghi"_s}));
-    QCOMPARE(findcodes::getcodes_tf(text), rawList({u"t1abcdef01"_s, u"f2abcdef0"_s}));
+    QCOMPARE(filtering::findcodes::getcodes_ae(text),
+             rawList({u"abcdefgh"_s, u"bcdefghi"_s, u"cdefghi"_s}));
+    QCOMPARE(filtering::findcodes::getcodes_tf(text), rawList({u"t1abcdef01"_s, u"f2abcdef0"_s}));
 }
 
 void TestExtraction::piecesGiveWholeTextResults_data() {
@@ -259,13 +262,14 @@ void TestExtraction::piecesGiveWholeTextResults() {
     QFETCH(QString, text);
     QFETCH(qsizetype, longestPiece);
     for (quint32 seed : {1u, 2u}) {
-        const findcodes::TextPieces pieces = randomPieces(text, seed, longestPiece);
-        const findcodes::RawCodeLists lists = findcodes::getcodes_ae_tf(pieces);
-        QCOMPARE(lists.ae, findcodes::getcodes_ae(text));
-        QCOMPARE(lists.tf, findcodes::getcodes_tf(text));
+        const filtering::findcodes::TextPieces pieces = randomPieces(text, seed, longestPiece);
+        const filtering::findcodes::RawCodeLists lists =
+            filtering::findcodes::getcodes_ae_tf(pieces);
+        QCOMPARE(lists.ae, filtering::findcodes::getcodes_ae(text));
+        QCOMPARE(lists.tf, filtering::findcodes::getcodes_tf(text));
         const FakeRegexEngines regularExpressions;
-        const findcodes::RawCodeLists byRegex =
-            findcodes::getcodes_ae_tf(pieces, regularExpressions);
+        const filtering::findcodes::RawCodeLists byRegex =
+            filtering::findcodes::getcodes_ae_tf(pieces, regularExpressions);
         QCOMPARE(byRegex.ae, lists.ae);
         QCOMPARE(byRegex.tf, lists.tf);
     }
@@ -283,8 +287,8 @@ void TestExtraction::piecesPassEngineFailures() {
     QFETCH(int, enginesAskedFor);
     const FakeRegexEngines engines(failure, failingEngine);
     const QString text = u" abcdefgh t1abcdef01 "_s;
-    QVERIFY_THROWS_EXCEPTION(platform::RegexError,
-                             findcodes::getcodes_ae_tf(randomPieces(text, 1, 4), engines));
+    QVERIFY_THROWS_EXCEPTION(platform::RegexError, filtering::findcodes::getcodes_ae_tf(
+                                                       randomPieces(text, 1, 4), engines));
     QCOMPARE(engines.patterns().size(), enginesAskedFor);
 }
 

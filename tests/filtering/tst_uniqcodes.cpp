@@ -55,7 +55,7 @@ void TestUniqcodes::removesRepeats_data() {
 void TestUniqcodes::removesRepeats() {
     QFETCH(QString, text);
     QFETCH(QString, list);
-    QCOMPARE(findcodes::uniqcodes(text), list);
+    QCOMPARE(filtering::findcodes::uniqcodes(text), list);
 }
 
 void TestUniqcodes::joinsIsrefashLines_data() {
@@ -73,7 +73,7 @@ void TestUniqcodes::joinsIsrefashLines_data() {
 void TestUniqcodes::joinsIsrefashLines() {
     QFETCH(QString, text);
     QFETCH(QString, list);
-    QCOMPARE(findcodes::uniqcodes(text), list);
+    QCOMPARE(filtering::findcodes::uniqcodes(text), list);
 }
 
 void TestUniqcodes::longListsKeepFirstOccurrences_data() {
@@ -110,7 +110,8 @@ void TestUniqcodes::longListsKeepFirstOccurrences() {
             expected.append(line);
         }
     }
-    QCOMPARE(findcodes::uniqcodes(input.join(u"\r\n"_s) + u"\r\n"_s), expected.join(u"\r\n"_s));
+    QCOMPARE(filtering::findcodes::uniqcodes(input.join(u"\r\n"_s) + u"\r\n"_s),
+             expected.join(u"\r\n"_s));
 }
 
 void TestUniqcodes::setGrowsPastItsFirstSize_data() {

@@ -162,7 +162,7 @@ void TestAddCommand::batch() {
     QFETCH(QString, links);
     QCOMPARE(add.agents.received, QStringList{links});
     QCOMPARE(add.agents.created, 1);
-    QCOMPARE(findcodes::downlinks, std::optional<QString>(links));
+    QCOMPARE(handoff::downlinks, std::optional<QString>(links));
     QCOMPARE(add.messages.shown, QStringList());
 }
 

@@ -6,29 +6,15 @@
 
 #include "handoff/texts.h"
 #include "platform/dbus/sd_bus_download_agent.h"
+#include "user_sentence.h"
 
 #include <QDBusError>
 #include <QMetaEnum>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::AgentFailure;
 using platform::AgentFailureKind;
-
-namespace {
-
-bool isChinese(QChar c) {
-    return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
-}
-
-// The sentence without what the parentheses hold: the technical detail.
-QString outsideParentheses(QString sentence) {
-    static const QRegularExpression detail(u"（[^（）]*）"_s);
-    return sentence.remove(detail);
-}
-
-} // namespace
 
 void TestAgentTexts::everyFailureIsToldInChinese_data() {
     QTest::addColumn<AgentFailureKind>("kind");
@@ -60,10 +46,10 @@ void TestAgentTexts::everyFailureIsToldInChinese() {
     failure.waited = std::chrono::milliseconds(25000);
 
     const QString reason = handoff::texts::agentFailureReason(failure);
-    QVERIFY(!reason.trimmed().isEmpty());
-    const QString words = outsideParentheses(reason);
-    QVERIFY2(std::any_of(words.begin(), words.end(), isChinese), qPrintable(reason));
-    QVERIFY2(!words.contains(failure.errorMessage), qPrintable(reason));
+    const QString fault = user_sentence::faultOf(reason);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY2(!user_sentence::outsideParentheses(reason).contains(failure.errorMessage),
+             qPrintable(reason));
     QCOMPARE(handoff::texts::agentFailureMessage(failure), u"下载代理调用失败:"_s + reason);
 }
 

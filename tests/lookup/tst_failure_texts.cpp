@@ -6,9 +6,9 @@
 
 #include "lookup/texts.h"
 #include "platform/network/http_failures.h"
+#include "user_sentence.h"
 
 #include <QMetaEnum>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,24 +36,6 @@ HttpFailure withEveryDetail(HttpFailureKind kind) {
     return failure;
 }
 
-bool isChinese(QChar c) {
-    return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
-}
-
-// Says what is wrong with a sentence for the user, or nothing: it must not
-// be empty, and the part of it outside the parentheses, which hold the
-// technical detail, must be Chinese.
-QString faultOf(const QString &sentence) {
-    if (sentence.trimmed().isEmpty())
-        return u"empty"_s;
-    static const QRegularExpression detail(u"（[^（）]*）"_s);
-    QString words = sentence;
-    words.remove(detail);
-    if (std::none_of(words.begin(), words.end(), isChinese))
-        return u"no Chinese outside the parentheses: "_s + sentence;
-    return {};
-}
-
 } // namespace
 
 void TestFailureTexts::everyKindIsToldInChinese_data() {
@@ -77,7 +59,7 @@ void TestFailureTexts::everyKindIsToldInChinese() {
 
     const QString sentence = tls ? lookup::texts::tlsIssueText(failure.tlsIssues.first())
                                  : lookup::texts::failureReason(failure);
-    const QString fault = faultOf(sentence);
+    const QString fault = user_sentence::faultOf(sentence);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(lookup::texts::failureMessage(failure),
              u"错误原因:"_s + lookup::texts::failureReason(failure));
@@ -111,7 +93,7 @@ void TestFailureTexts::everyErrorOfTheLibrariesIsToldInChinese() {
     if (certificate)
         QCOMPARE(failure.tlsIssues.size(), 1);
     const QString sentence = lookup::texts::failureReason(failure);
-    const QString fault = faultOf(sentence);
+    const QString fault = user_sentence::faultOf(sentence);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 

@@ -35,6 +35,7 @@ namespace {
 
 // No box may ever open from these handlers.
 using Window = InertWindow;
+using main_window::Form1;
 
 QString shownText(const QWidget *control) {
     if (const auto *button = qobject_cast<const QPushButton *>(control))

@@ -17,6 +17,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using main_window::Form1;
+using main_window::Form1View;
 
 namespace {
 
@@ -98,7 +100,7 @@ void TestForm1View::undoBringsBackEveryCharacter_data() {
     QTest::newRow("empty") << QString();
     // Laid out as far as it is shown, before and after the undo.
     QTest::newRow("line longer than the long-line limit")
-        << QString(3 * main_window::LongLineLayout::kLongLine, u'字');
+        << QString(3 * main_window::LongLineLayout::longParagraphLength, u'字');
 }
 
 void TestForm1View::undoBringsBackEveryCharacter() {
@@ -129,7 +131,7 @@ void TestForm1View::undoKeepsNoHugeText() {
     form.show();
     Form1View view(form);
     view.setInputText(u"我的笔记"_s);
-    const QString huge(main_window::kLongestKeptText + 1, u'a');
+    const QString huge(main_window::longestKeptText + 1, u'a');
     view.setInputText(huge);
     const QString codes = u"abcdefgh"_s;
     view.setInputText(codes);

@@ -24,11 +24,13 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
+using main_window::Form1;
+using main_window::Form1View;
 using main_window::LongLineLayout;
 
 namespace {
 
-constexpr int kLong = LongLineLayout::kLongLine;
+constexpr int longLength = LongLineLayout::longParagraphLength;
 
 QString randomRun(const QString &alphabet, qsizetype length, quint32 seed = 7) {
     std::mt19937 random(seed);
@@ -141,30 +143,31 @@ void TestLongLineLayout::breaksLinesAsQtDoes_data() {
     QTest::addColumn<QString>("text");
 
     const QString letters = u"abcdefghijklmnopqrstuvwxyz"_s;
-    QTest::newRow("forum text as one paragraph") << forumParagraph(3 * kLong);
-    QTest::newRow("numbers and spaces") << words(u"0123456789"_s, 8, u" "_s, 2 * kLong + 1);
+    QTest::newRow("forum text as one paragraph") << forumParagraph(3 * longLength);
+    QTest::newRow("numbers and spaces") << words(u"0123456789"_s, 8, u" "_s, 2 * longLength + 1);
     QTest::newRow("numbers, full-width commas and spaces")
-        << words(u"0123456789"_s, 6, u"， "_s, 2 * kLong);
+        << words(u"0123456789"_s, 6, u"， "_s, 2 * longLength);
     QTest::newRow("Chinese with punctuation")
-        << u"下载链接在这里，请及时保存。（备用）"_s.repeated(kLong / 10);
+        << u"下载链接在这里，请及时保存。（备用）"_s.repeated(longLength / 10);
     QTest::newRow("an opening bracket and a space after words")
-        << words(letters + u"中文"_s, 9, u"（ "_s, 3 * kLong);
+        << words(letters + u"中文"_s, 9, u"（ "_s, 3 * longLength);
     QTest::newRow("one run without a place to break")
-        << randomRun(u"abcdef0123456789"_s, 5 * kLong);
+        << randomRun(u"abcdef0123456789"_s, 5 * longLength);
     QTest::newRow("runs longer than a line among words")
-        << words(letters, 9, u" "_s, kLong) + randomRun(letters, 3000) + u" end "_s.repeated(600) +
-               randomRun(u"0123456789"_s, 700) + words(letters, 5, u" "_s, kLong);
+        << words(letters, 9, u" "_s, longLength) + randomRun(letters, 3000) +
+               u" end "_s.repeated(600) + randomRun(u"0123456789"_s, 700) +
+               words(letters, 5, u" "_s, longLength);
     QTest::newRow("no-break spaces, tabs and line separators")
-        << u"code\u00A0list\tof\u2028files and more words "_s.repeated(kLong / 20);
-    QTest::newRow("Korean without spaces") << randomRun(u"한국어텍스트입니다"_s, 2 * kLong);
+        << u"code\u00A0list\tof\u2028files and more words "_s.repeated(longLength / 20);
+    QTest::newRow("Korean without spaces") << randomRun(u"한국어텍스트입니다"_s, 2 * longLength);
     QTest::newRow("beyond the BMP")
-        << u"\U0001F600\U0001F4C1 \U00020BB7文件 "_s.repeated(kLong / 6);
+        << u"\U0001F600\U0001F4C1 \U00020BB7文件 "_s.repeated(longLength / 6);
 }
 
 // A long paragraph breaks where Qt's word wrapping breaks it in a plain box.
 void TestLongLineLayout::breaksLinesAsQtDoes() {
     QFETCH(QString, text);
-    QVERIFY(text.size() > kLong && text.size() <= 50'000);
+    QVERIFY(text.size() > longLength && text.size() <= 50'000);
     ShownForm shown;
     shown.view.setInputText(text);
     shown.layout().finishLayout();

@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-/// Paragraphs longer than LongLineLayout::kLongLine in the window's input box,
+/// Paragraphs longer than LongLineLayout::longParagraphLength in the window's input box,
 /// side by side with a plain QPlainTextEdit of the same size, font and wrap
 /// mode: laid out whole, with Qt's own line breaks, in slices when long; the
 /// cursor's keys and a screen reader's questions get what a plain box gives.

@@ -8,6 +8,7 @@
 #include "fakes/fake_main_view.h"
 #include "fakes/recording_messages.h"
 #include "filtering/filter_command.h"
+#include "main_window/held_input_view.h"
 #include "main_window/window_commands.h"
 #include "window_test_main.h"
 
@@ -19,6 +20,12 @@ using platform::ClipboardText;
 Q_DECLARE_METATYPE(platform::ClipboardText)
 
 namespace {
+
+// Filter as the window runs it: with Text1's writes held for the last.
+void filterAsTheWindowRuns(platform::MainView &view) {
+    main_window::HeldInputView::run(view,
+                                    [](platform::MainView &held) { filtering::filter(held); });
+}
 
 // A window after a Filter and an Add, so that every untouched control shows.
 void fillWindow(FakeMainView &view, bool addEnabled) {
@@ -178,7 +185,7 @@ void TestWindowCommands::filterWritesTheInputOnce() {
     FakeMainView view;
     fillWindow(view, addEnabled);
     view.setText1(text1);
-    main_window::filter(view);
+    filterAsTheWindowRuns(view);
 
     QCOMPARE(view.argumentsOf(u"setInputText"_s), QStringList{reference.text1()});
     QCOMPARE(view.argumentsOf(u"inputText"_s).size(), 1);
@@ -198,7 +205,7 @@ void TestWindowCommands::filterKeepsThePasteWhenTheWriteFails() {
     fillWindow(view, false);
     view.setText1(u"abcdefgh abcdefgi"_s);
     view.failOn(u"setInputText"_s);
-    main_window::filter(view);
+    filterAsTheWindowRuns(view);
     QCOMPARE(view.text1(), u"abcdefgh abcdefgi"_s);
     QCOMPARE(view.text2(), u"2"_s);
 }

@@ -9,6 +9,7 @@
 #include "filtering/filter_command.h"
 #include "platform/regex_engine.h"
 #include "reference_codes.h"
+#include "reference_regex.h"
 #include "window_test_main.h"
 
 #include <QTest>
@@ -81,18 +82,19 @@ void TestBadPaste::patternEnginesAgreeWithTheScanner_data() {
     filterFindsCodesBesideOddCharacters_data();
 }
 
-// The program's engine for the two patterns is the hand-written scanner; the
-// regular-expression engine must give the same matches, with the JIT or
-// without it (the test runs once each way).
+// The program searches for the codes with the hand-written scanner; the
+// regular expressions of the code patterns must give the same matches, with
+// the JIT or without it (the test runs once each way).
 void TestBadPaste::patternEnginesAgreeWithTheScanner() {
     QFETCH(QString, paste);
     const QString text = padded(paste);
-    const platform::RegexOptions options{.ignoreCase = false, .global = true};
 
-    for (const QStringView pattern : {filtering::kAeCodePattern, filtering::kTfCodePattern}) {
-        const auto scanner = filtering::codeScanningEngines().create(pattern.toString(), options);
-        const auto regex = platform::defaultRegexEngines().create(pattern.toString(), options);
-        QCOMPARE(regex->matchSpans(text), scanner->matchSpans(text));
+    for (const filtering::CodeKind kind : filtering::codeKinds) {
+        QList<platform::RegexSpan> scanned;
+        filtering::scanCodes(kind, text, [&](platform::RegexSpan span) { scanned.append(span); });
+        const reference::RegexEngine regex(filtering::patternOf(kind).toString(),
+                                           {.ignoreCase = false, .global = true});
+        QCOMPARE(regex.matchSpans(text), scanned);
     }
 }
 

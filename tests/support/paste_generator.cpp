@@ -15,31 +15,32 @@ using namespace Qt::StringLiterals;
 namespace pastegen {
 namespace {
 
-const std::array kChinese = {u"今天在论坛上看到有人分享了一批资料"_s,
-                             u"下载速度还可以"_s,
-                             u"大家记得及时保存"_s,
-                             u"链接失效请留言"_s,
-                             u"这些文件都是我整理过的"_s,
-                             u"如果打不开可以换个浏览器试试"_s,
-                             u"感谢楼主的无私分享"_s,
-                             u"有需要的朋友自取"_s,
-                             u"压缩包的解压密码在下面"_s,
-                             u"第二部分明天再发"_s,
-                             u"文件比较大，建议晚上下载"_s,
-                             u"顶一下，希望多多更新"_s};
+const std::array chineseText = {u"今天在论坛上看到有人分享了一批资料"_s,
+                                u"下载速度还可以"_s,
+                                u"大家记得及时保存"_s,
+                                u"链接失效请留言"_s,
+                                u"这些文件都是我整理过的"_s,
+                                u"如果打不开可以换个浏览器试试"_s,
+                                u"感谢楼主的无私分享"_s,
+                                u"有需要的朋友自取"_s,
+                                u"压缩包的解压密码在下面"_s,
+                                u"第二部分明天再发"_s,
+                                u"文件比较大，建议晚上下载"_s,
+                                u"顶一下，希望多多更新"_s};
 
-const std::array kEnglish = {
+const std::array englishWords = {
     u"the"_s,       u"files"_s,     u"are"_s,        u"shared"_s,  u"here"_s,     u"please"_s,
     u"download"_s,  u"before"_s,    u"they"_s,       u"expire"_s,  u"thanks"_s,   u"for"_s,
     u"uploading"_s, u"backup"_s,    u"collection"_s, u"episode"_s, u"complete"_s, u"archive"_s,
     u"Music"_s,     u"Video"_s,     u"and"_s,        u"of"_s,      u"new"_s,      u"link"_s,
     u"mirror"_s,    u"available"_s, u"October"_s,    u"edition"_s, u"password"_s, u"is"_s};
 
-const std::array kPostal = {u"北京市海淀区中关村大街27号"_s, u"上海市浦东新区世纪大道100号"_s,
-                            u"广州市天河区体育西路191号"_s, u"深圳市南山区科技园南区"_s};
+const std::array postalAddresses = {u"北京市海淀区中关村大街27号"_s,
+                                    u"上海市浦东新区世纪大道100号"_s,
+                                    u"广州市天河区体育西路191号"_s, u"深圳市南山区科技园南区"_s};
 
-const std::array kCodeLead = {u" "_s, u"\r\n"_s, u"："_s, u"，"_s, u"("_s, u"/file/"_s, u"、"_s};
-const std::array kCodeTrail = {u" "_s, u"\r\n"_s, u"，"_s, u")"_s, u"。"_s, u"\n"_s, u" "_s};
+const std::array codeLeads = {u" "_s, u"\r\n"_s, u"："_s, u"，"_s, u"("_s, u"/file/"_s, u"、"_s};
+const std::array codeTrails = {u" "_s, u"\r\n"_s, u"，"_s, u")"_s, u"。"_s, u"\n"_s, u" "_s};
 
 // The `index`th of `span` numbers in a scrambled order: the factor is prime and
 // does not divide `span`, so different indexes give different numbers.
@@ -98,19 +99,19 @@ private:
 
     void appendChinese() {
         for (int i = 0, n = 1 + below(4); i < n; ++i)
-            append(pick(kChinese) + (i + 1 < n ? u"，"_s : u"。"_s));
+            append(pick(chineseText) + (i + 1 < n ? u"，"_s : u"。"_s));
         append(chance(0.9) ? u"\r\n"_s : u"\n"_s);
     }
 
     void appendEnglish() {
         for (int i = 0, n = 5 + below(12); i < n; ++i)
-            append((i == 0 ? QString() : u" "_s) + pick(kEnglish));
+            append((i == 0 ? QString() : u" "_s) + pick(englishWords));
         append(chance(0.5) ? u".\r\n"_s : u", "_s);
     }
 
     void appendAddress() {
         if (chance(0.5)) {
-            append(u"地址："_s + pick(kPostal) + u"\r\n"_s);
+            append(u"地址："_s + pick(postalAddresses) + u"\r\n"_s);
             return;
         }
         append(u"http://share.example.com/folder/f"_s + hex(10) + u" 备用 mail@example.com\r\n"_s);
@@ -119,11 +120,11 @@ private:
     // A few codes in a row, each between non-word characters.
     void appendCodes() {
         for (int i = 0, n = 1 + below(4); i < n; ++i) {
-            append(pick(kCodeLead));
+            append(pick(codeLeads));
             const bool ae = chance(0.6);
             const QString code = ae ? nextCode(m_aeSeen, true) : nextCode(m_tfSeen, false);
             (ae ? m_paste.aeCodes : m_paste.tfCodes).append(code);
-            append(code + pick(kCodeTrail));
+            append(code + pick(codeTrails));
         }
     }
 

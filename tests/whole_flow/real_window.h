@@ -45,8 +45,8 @@ public:
 
     RecordingMessages messages;
     main_window::Application application;
-    Form1 &form;
-    Form1Wiring &wiring;
+    main_window::Form1 &form;
+    main_window::Form1Wiring &wiring;
 
     /// Text1 and Text2 as Filter leaves them for `codes`, with Add enabled.
     void setCodes(const QStringList &codes);

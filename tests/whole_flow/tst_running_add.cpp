@@ -23,6 +23,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using fixtures::FixtureReply;
+using main_window::Form1;
 using testsupport::FakeAgentOptions;
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "download_agent_contract.h"
 #include "platform/dbus/bus_address.h"
+#include "platform/local_wait.h"
 #include "platform/utf8_size.h"
 
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -117,19 +117,15 @@ public:
         if (std::optional<AgentOutcome> failed = startCall(dbusUtf8(links)))
             return *failed;
 
-        QEventLoop loop;
-        m_waiting = &loop;
-        if (!m_outcome)
-            loop.exec();
-        m_waiting = nullptr;
+        const std::optional<AgentOutcome> outcome = m_wait.wait();
         release();
-        // The loop also ends when the application quits, with the call unanswered.
-        return m_outcome.value_or(AgentOutcome::abandoned(m_sent));
+        // The wait also ends when the application quits, with the call unanswered.
+        return outcome.value_or(AgentOutcome::abandoned(m_sent));
     }
 
     void abandon() override {
         m_abandoned = true;
-        if (m_waiting != nullptr)
+        if (m_wait.isWaiting())
             finish(AgentOutcome::abandoned(m_sent));
     }
 
@@ -165,6 +161,9 @@ private:
         const Message call(made);
         if (error >= 0)
             error = sd_bus_message_append_basic(call.get(), 's', list.constData());
+        static_assert(download_agent_contract::signature == "s",
+                      "docs/download-agent.xml gives the method other arguments than the one "
+                      "string sent here: change the call with it");
         sd_bus_slot *slot = nullptr;
         const auto callTimeout = std::chrono::microseconds(m_timeout + callTimeoutMargin);
         if (error >= 0)
@@ -196,7 +195,7 @@ private:
 
     // Lets sd-bus do all it can now, then waits for what it waits for next.
     void process() {
-        while (!m_outcome && m_bus) {
+        while (!m_wait.ending() && m_bus) {
             const int progress = sd_bus_process(m_bus.get(), nullptr);
             if (progress < 0) {
                 finish(outcomeOfLostBus(-progress));
@@ -206,7 +205,7 @@ private:
             if (progress == 0)
                 break;
         }
-        if (m_outcome || !m_bus)
+        if (m_wait.ending() || !m_bus)
             return;
         const int events = sd_bus_get_events(m_bus.get());
         if (events < 0) {
@@ -283,17 +282,15 @@ private:
     }
 
     void finish(const AgentOutcome &outcome) {
-        if (m_outcome)
+        if (m_wait.ending())
             return;
-        m_outcome = outcome;
+        m_wait.end(outcome);
         m_deadline.stop();
         m_busTimer.stop();
         if (m_readable)
             m_readable->setEnabled(false);
         if (m_writable)
             m_writable->setEnabled(false);
-        if (m_waiting != nullptr)
-            m_waiting->quit();
     }
 
     // Gives the connection up without waiting for anything: the notifiers
@@ -317,9 +314,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_writable;
     QTimer m_busTimer;
     QTimer m_deadline;
-    QEventLoop *m_waiting = nullptr;
+    LocalWait<AgentOutcome> m_wait;
 
-    std::optional<AgentOutcome> m_outcome;
     bool m_abandoned = false;
     /// The bus took this program in: its greeting went out.
     bool m_connected = false;

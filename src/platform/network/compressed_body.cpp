@@ -64,7 +64,7 @@ CompressedBody::CompressedBody(Format format, qint64 maxOutput)
 
 CompressedBody::~CompressedBody() = default;
 
-std::optional<HttpFailure> CompressedBody::take(QByteArrayView input, BodyPieces &out) {
+std::optional<HttpFailure> CompressedBody::feed(QByteArrayView input, BodyPieces &out) {
     QByteArray opening;
     if (!m_stream) {
         // A deflate body is told from a raw one by its first two bytes.

@@ -34,8 +34,8 @@ public:
     CompressedBody &operator=(const CompressedBody &) = delete;
 
     /// Inflates the next compressed bytes, appending what they give to `out`.
-    /// A failure is final: nothing more is taken.
-    std::optional<HttpFailure> take(QByteArrayView input, BodyPieces &out);
+    /// A failure is final: nothing more is inflated.
+    std::optional<HttpFailure> feed(QByteArrayView input, BodyPieces &out);
     /// The body has ended: a failure unless its stream ended too.
     std::optional<HttpFailure> finish() const;
 

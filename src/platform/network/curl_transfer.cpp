@@ -85,7 +85,7 @@ struct CurlTransfer::Hooks {
     }
 
     static size_t onBody(char *data, size_t, size_t size, void *self) {
-        return static_cast<CurlTransfer *>(self)->takeBody(QByteArrayView(data, qsizetype(size)))
+        return static_cast<CurlTransfer *>(self)->receiveBody(QByteArrayView(data, qsizetype(size)))
                    ? size
                    : 0;
     }
@@ -98,14 +98,12 @@ CurlTransfer::CurlTransfer(const Target &target, const HttpRequest &request,
     , m_multi(curl_multi_init())
     , m_easy(curl_easy_init()) {
     m_curlTimer.setSingleShot(true);
-    QObject::connect(&m_curlTimer, &QTimer::timeout, &m_loop,
+    QObject::connect(&m_curlTimer, &QTimer::timeout, m_wait.context(),
                      [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     m_silence.setSingleShot(true);
     m_silence.setInterval(milliseconds(request.timeout));
-    QObject::connect(&m_silence, &QTimer::timeout, &m_loop, [this] {
-        m_timedOut = true;
-        m_loop.quit();
-    });
+    QObject::connect(&m_silence, &QTimer::timeout, m_wait.context(),
+                     [this] { m_wait.end(Ending::TimedOut); });
     if (m_multi != nullptr && m_easy != nullptr)
         configure(request, settings);
 }
@@ -185,16 +183,14 @@ CurlTransfer::Result CurlTransfer::run() {
     m_silence.start();
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
         return {failureFor(HttpFailureKind::SocketFailed, m_target.route.server), std::nullopt, 0};
-    if (!m_code && !m_stopped)
-        m_loop.exec();
+    m_wait.wait();
     m_curlTimer.stop();
     m_silence.stop();
     return outcome();
 }
 
 void CurlTransfer::stop() {
-    m_stopped = true;
-    m_loop.quit();
+    m_wait.end(Ending::Stopped);
 }
 
 void CurlTransfer::watchSocket(curl_socket_t socket, int what) {
@@ -215,9 +211,9 @@ void CurlTransfer::watchSocket(curl_socket_t socket, int what) {
     if (!watch.read) {
         watch.read = std::make_unique<QSocketNotifier>(qintptr(socket), QSocketNotifier::Read);
         watch.write = std::make_unique<QSocketNotifier>(qintptr(socket), QSocketNotifier::Write);
-        QObject::connect(watch.read.get(), &QSocketNotifier::activated, &m_loop,
+        QObject::connect(watch.read.get(), &QSocketNotifier::activated, m_wait.context(),
                          [this, socket] { act(socket, CURL_CSELECT_IN); });
-        QObject::connect(watch.write.get(), &QSocketNotifier::activated, &m_loop,
+        QObject::connect(watch.write.get(), &QSocketNotifier::activated, m_wait.context(),
                          [this, socket] { act(socket, CURL_CSELECT_OUT); });
     }
     watch.read->setEnabled((what & CURL_POLL_IN) != 0);
@@ -225,7 +221,7 @@ void CurlTransfer::watchSocket(curl_socket_t socket, int what) {
 }
 
 void CurlTransfer::act(curl_socket_t socket, int events) {
-    if (m_code || m_stopped)
+    if (m_wait.ending())
         return;
     // Any sign of life of a socket is progress: connected, sent or received.
     if (socket != CURL_SOCKET_TIMEOUT)
@@ -236,7 +232,7 @@ void CurlTransfer::act(curl_socket_t socket, int events) {
     while (const CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
         if (message->msg == CURLMSG_DONE) {
             m_code = message->data.result;
-            m_loop.quit();
+            m_wait.end(Ending::Done);
         }
     }
 }
@@ -275,7 +271,7 @@ bool CurlTransfer::headEnded() {
     return true;
 }
 
-bool CurlTransfer::takeBody(QByteArrayView bytes) {
+bool CurlTransfer::receiveBody(QByteArrayView bytes) {
     // Bytes before any status line: libcurl took the answer for HTTP/0.9.
     if (!m_head.statusSeen()) {
         constexpr qsizetype opening = 5; // as much as "HTTP/"
@@ -291,7 +287,7 @@ bool CurlTransfer::takeBody(QByteArrayView bytes) {
         m_body.append(bytes);
         return true;
     }
-    if (std::optional<HttpFailure> failure = m_decoder->take(bytes, m_body)) {
+    if (std::optional<HttpFailure> failure = m_decoder->feed(bytes, m_body)) {
         if (m_head.status() == 200)
             fail(*failure);
         else
@@ -309,14 +305,14 @@ void CurlTransfer::fail(HttpFailure failure) {
 
 CurlTransfer::Result CurlTransfer::outcome() {
     const int status = m_head.status();
-    // No code after the loop: stopped, timed out, or the application is
-    // quitting and has ended every event loop.
-    if (m_timedOut && !m_code) {
+    // Not done: stopped, timed out, or the application is quitting and has
+    // ended every event loop.
+    if (m_wait.ending() == Ending::TimedOut) {
         HttpFailure failure = failureFor(HttpFailureKind::TimedOut, m_target.route.server);
         failure.limit = m_target.route.timeout;
         return {failure, std::nullopt, 0};
     }
-    if (m_stopped || !m_code)
+    if (m_wait.ending() != Ending::Done)
         return {httpFailure(HttpFailureKind::Aborted), std::nullopt, 0};
     if (m_failure)
         return {*m_failure, std::nullopt, status};

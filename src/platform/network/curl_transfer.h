@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/http_client.h"
+#include "platform/local_wait.h"
 #include "platform/network/body_pieces.h"
 #include "platform/network/certificate_check.h"
 #include "platform/network/http_failures.h"
@@ -13,7 +14,6 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -86,12 +86,13 @@ private:
         std::unique_ptr<QSocketNotifier> write;
     };
     struct Hooks;
+    enum class Ending { Done, Stopped, TimedOut };
 
     void configure(const HttpRequest &request, const CurlTestSettings &settings);
     void watchSocket(curl_socket_t socket, int what);
     void act(curl_socket_t socket, int events);
     bool headEnded();
-    bool takeBody(QByteArrayView bytes);
+    bool receiveBody(QByteArrayView bytes);
     void fail(HttpFailure failure);
     Result outcome();
     HttpOutcome failureOfTransfer();
@@ -105,7 +106,7 @@ private:
     char m_curlMessage[CURL_ERROR_SIZE] = {};
     CertificateCheck m_certificates;
 
-    QEventLoop m_loop;
+    LocalWait<Ending> m_wait;
     QTimer m_curlTimer;
     /// Bounds the time without progress: restarted by every socket event.
     QTimer m_silence;
@@ -119,15 +120,13 @@ private:
     BodyPieces m_body;
     qint64 m_received = 0;
 
-    // How it ended.
+    // How it ended; libcurl's code once it is done.
     std::optional<CURLcode> m_code;
     std::optional<HttpFailure> m_failure;
     std::optional<QByteArray> m_redirect;
     /// A status other than 200 whose body cannot be decoded: the status alone
     /// is the answer.
     bool m_statusOnly = false;
-    bool m_stopped = false;
-    bool m_timedOut = false;
 };
 
 } // namespace platform

@@ -4,12 +4,12 @@
 
 #include "platform/widgets/qt_clipboard.h"
 
+#include "platform/local_wait.h"
 #include "platform/utf8_size.h"
 #include "platform/x11/xcb_clipboard_reader.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -24,7 +24,7 @@ namespace {
 
 // Everything Paste may wait for another program, however many requests the
 // clipboard's owner makes it take.
-constexpr std::chrono::milliseconds kReadBound = 4s;
+constexpr std::chrono::milliseconds readBound = 4s;
 
 // Only text is text: a file list or a picture gives empty text. (hasText()
 // counts a file list as text.)
@@ -69,15 +69,11 @@ ClipboardText readThroughQt(QClipboard &clipboard) {
 
 // Waits for the read in a local event loop: the window paints meanwhile.
 ClipboardText readOverX11(XcbClipboardReader &reader) {
-    std::optional<ClipboardText> result;
-    QEventLoop waiting;
-    reader.read(QDeadlineTimer(kReadBound), maxClipboardBytes, [&](ClipboardText read) {
-        result = std::move(read);
-        waiting.quit();
-    });
-    if (!result)
-        waiting.exec();
-    return std::move(*result);
+    LocalWait<ClipboardText> read;
+    reader.read(QDeadlineTimer(readBound), maxClipboardBytes,
+                [&](ClipboardText text) { read.end(std::move(text)); });
+    // A program that quits meanwhile pastes nothing.
+    return read.wait().value_or(ClipboardText::noAnswer());
 }
 
 } // namespace

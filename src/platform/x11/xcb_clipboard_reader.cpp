@@ -26,19 +26,19 @@ template<typename Reply> using Owned = std::unique_ptr<Reply, FreeReply>;
 
 // A value is read in pieces of 4 MiB, so that a read holds its text and one
 // piece.
-constexpr std::uint32_t kPieceWords = 1u << 20;
+constexpr std::uint32_t pieceWords = 1u << 20;
 // The most targets read of an owner's list.
-constexpr std::uint32_t kMaxTargets = 4096;
+constexpr std::uint32_t maxTargets = 4096;
 // The properties that the requests name. One that a read gave up on may
 // still be written by a late owner, so the next read names another.
-constexpr std::array<const char *, 8> kPropertyNames{
+constexpr std::array<const char *, 8> propertyNames{
     "PINDREL_SELECTION_0", "PINDREL_SELECTION_1", "PINDREL_SELECTION_2", "PINDREL_SELECTION_3",
     "PINDREL_SELECTION_4", "PINDREL_SELECTION_5", "PINDREL_SELECTION_6", "PINDREL_SELECTION_7"};
 // How many pieces of a transfer given up on are deleted unread, so that its
 // owner can finish it; one that never ends is left waiting after that.
-constexpr int kMaxDrains = 16384;
+constexpr int maxDrains = 16384;
 // How often to look again for an answer that has not come with its event.
-constexpr int kPollMs = 5;
+constexpr int pollMs = 5;
 
 qsizetype valueLength(const xcb_get_property_reply_t &reply) {
     return xcb_get_property_value_length(&reply);
@@ -58,7 +58,7 @@ struct XcbClipboardReader::Atoms {
     // the read to take the answer.
     std::uint32_t wake = XCB_ATOM_NONE;
     TextTargetAtoms text{};
-    std::array<std::uint32_t, kPropertyNames.size()> properties{};
+    std::array<std::uint32_t, propertyNames.size()> properties{};
 
     bool allKnown() const {
         const auto known = [](std::uint32_t atom) { return atom != XCB_ATOM_NONE; };
@@ -92,7 +92,7 @@ XcbClipboardReader::XcbClipboardReader(xcb_connection_t *connection, QObject *pa
     , m_connection(connection)
     , m_window(xcb_generate_id(connection))
     , m_atoms(std::make_unique<Atoms>())
-    , m_drainsLeft(kPropertyNames.size(), 0) {
+    , m_drainsLeft(propertyNames.size(), 0) {
     // Never mapped, never destroyed: the connection's end takes it away.
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -112,8 +112,8 @@ XcbClipboardReader::XcbClipboardReader(xcb_connection_t *connection, QObject *pa
     intern("PINDREL_WAKE", m_atoms->wake);
     for (std::size_t i = 0; i < textTargetNames.size(); ++i)
         intern(textTargetNames[i], m_atoms->text[i]);
-    for (std::size_t i = 0; i < kPropertyNames.size(); ++i)
-        intern(kPropertyNames[i], m_atoms->properties[i]);
+    for (std::size_t i = 0; i < propertyNames.size(); ++i)
+        intern(propertyNames[i], m_atoms->properties[i]);
     xcb_flush(m_connection);
 
     m_deadlineTimer.setSingleShot(true);
@@ -132,7 +132,7 @@ XcbClipboardReader::XcbClipboardReader(xcb_connection_t *connection, QObject *pa
             m_pollTimer.stop();
             begin();
         } else if (m_awaitingReply) {
-            takeReply();
+            collectReply();
         }
     });
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -153,7 +153,7 @@ void XcbClipboardReader::read(QDeadlineTimer deadline, qint64 maxBytes,
     if (collectAtoms())
         begin();
     else
-        m_pollTimer.start(kPollMs);
+        m_pollTimer.start(pollMs);
 }
 
 // Takes the answers to the start-up's requests that have come; true once
@@ -268,21 +268,21 @@ void XcbClipboardReader::onSelectionNotify(const xcb_selection_notify_event_t &n
             fallBackToPlainTargets();
         } else {
             m_step = Step::ReadingTargets;
-            readProperty(0, kMaxTargets);
+            readProperty(0, maxTargets);
         }
     } else if (refused) {
         askForNextText();
     } else {
         m_step = Step::ReadingText;
         m_offsetWords = 0;
-        readProperty(0, kPieceWords);
+        readProperty(0, pieceWords);
     }
 }
 
 void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &change) {
     if (change.atom == m_atoms->wake) {
         if (m_awaitingReply)
-            takeReply();
+            collectReply();
         return;
     }
     const int pooled = m_atoms->poolIndexOf(change.atom);
@@ -291,7 +291,7 @@ void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &cha
     if (pooled == m_property && m_step == Step::AwaitingPiece) {
         m_step = Step::ReadingText;
         m_offsetWords = 0;
-        readProperty(0, kPieceWords);
+        readProperty(0, pieceWords);
     } else if (pooled != m_property && m_drainsLeft[pooled] > 0) {
         // A piece of a transfer given up on: deleting it lets the owner go on.
         --m_drainsLeft[pooled];
@@ -299,11 +299,11 @@ void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &cha
     }
 }
 
-void XcbClipboardReader::takeReply() {
+void XcbClipboardReader::collectReply() {
     void *raw = nullptr;
     xcb_generic_error_t *error = nullptr;
     if (xcb_poll_for_reply(m_connection, m_replySequence, &raw, &error) == 0) {
-        m_pollTimer.start(kPollMs);
+        m_pollTimer.start(pollMs);
         return;
     }
     m_pollTimer.stop();
@@ -382,7 +382,7 @@ void XcbClipboardReader::onTextPiece(const xcb_get_property_reply_t &reply) {
         finish(ClipboardText::tooLarge(-1));
     } else if (reply.bytes_after > 0) {
         m_offsetWords += std::uint32_t(valueLength(reply) / 4);
-        readProperty(m_offsetWords, kPieceWords);
+        readProperty(m_offsetWords, pieceWords);
     } else {
         deleteProperty(property);
         finish(ClipboardText::of(m_text->take()));
@@ -411,7 +411,7 @@ void XcbClipboardReader::onIncrementalPiece(const xcb_get_property_reply_t &repl
         finish(ClipboardText::tooLarge(-1));
     } else if (reply.bytes_after > 0) {
         m_offsetWords += std::uint32_t(valueLength(reply) / 4);
-        readProperty(m_offsetWords, kPieceWords);
+        readProperty(m_offsetWords, pieceWords);
     } else {
         m_offsetWords = 0;
         m_step = Step::AwaitingPiece;
@@ -428,8 +428,8 @@ bool XcbClipboardReader::appendPiece(const xcb_get_property_reply_t &reply) {
 // others. The next request names the next property of the pool.
 void XcbClipboardReader::abandonProperty() {
     deleteProperty(m_atoms->properties[m_property]);
-    m_drainsLeft[m_property] = kMaxDrains;
-    m_property = (m_property + 1) % int(kPropertyNames.size());
+    m_drainsLeft[m_property] = maxDrains;
+    m_property = (m_property + 1) % int(propertyNames.size());
     m_drainsLeft[m_property] = 0;
     deleteProperty(m_atoms->properties[m_property]);
 }

@@ -27,7 +27,7 @@ constexpr qint64 limit = 16 * mebibyte;
 
 struct Inflated {
     QByteArray body;
-    std::optional<HttpFailureKind> failure;
+    std::optional<HttpFailureKind> failureKind;
     QString detail;
 };
 
@@ -37,14 +37,14 @@ Inflated inflate(CompressedBody::Format format, const QByteArray &stream, qsizet
     platform::BodyPieces out;
     std::optional<platform::HttpFailure> failure;
     for (qsizetype at = 0; at < stream.size() && !failure; at += piece)
-        failure = decoder.take(
+        failure = decoder.feed(
             QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)), out);
     if (!failure)
         failure = decoder.finish();
     Inflated result;
     result.body = out.take();
     if (failure) {
-        result.failure = failure->kind;
+        result.failureKind = failure->kind;
         result.detail = detailOf(*failure);
     }
     return result;
@@ -86,7 +86,7 @@ void TestCompressedBody::inflatesWholeStreams() {
     QFETCH(QByteArray, stream);
 
     for (const Inflated &inflated : inflations(format, stream)) {
-        QVERIFY2(!inflated.failure, qPrintable(inflated.detail));
+        QVERIFY2(!inflated.failureKind, qPrintable(inflated.detail));
         QTEST(inflated.body, "body");
     }
 }
@@ -134,8 +134,8 @@ void TestCompressedBody::brokenStreamsFailWithTheirOwnKind() {
     QFETCH(QByteArray, stream);
 
     for (const Inflated &inflated : inflations(format, stream)) {
-        QVERIFY(inflated.failure);
-        QTEST(*inflated.failure, "kind");
+        QVERIFY(inflated.failureKind);
+        QTEST(*inflated.failureKind, "kind");
         QTEST(inflated.detail, "detail");
     }
 }

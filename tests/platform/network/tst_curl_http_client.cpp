@@ -300,13 +300,16 @@ void TestCurlHttpClient::readsWholeAnswers_data() {
         << withLength(page, "Content-Encoding: identity\r\n") << 200 << page << none;
 }
 
-void TestCurlHttpClient::readsWholeAnswers() {
-    QFETCH(QByteArray, bytes);
+platform::HttpOutcome TestCurlHttpClient::sendRaw(const QByteArray &bytes) {
     m_server->serve("/page", FixtureReply::raw(bytes));
     HttpRequest request = requestFor(m_server->url(u"/page"_s));
     request.maxBodySize = rawLimit;
+    return m_client.send(request);
+}
 
-    const auto outcome = m_client.send(request);
+void TestCurlHttpClient::readsWholeAnswers() {
+    QFETCH(QByteArray, bytes);
+    const auto outcome = sendRaw(bytes);
 
     const auto *response = std::get_if<platform::HttpResponse>(&outcome);
     QVERIFY2(response, qPrintable(failureText(outcome)));
@@ -409,11 +412,7 @@ void TestCurlHttpClient::brokenAnswersFailWithTheirOwnKind_data() {
 
 void TestCurlHttpClient::brokenAnswersFailWithTheirOwnKind() {
     QFETCH(QByteArray, bytes);
-    m_server->serve("/page", FixtureReply::raw(bytes));
-    HttpRequest request = requestFor(m_server->url(u"/page"_s));
-    request.maxBodySize = rawLimit;
-
-    const auto outcome = m_client.send(request);
+    const auto outcome = sendRaw(bytes);
 
     const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
     QVERIFY(failure);
@@ -457,11 +456,7 @@ void TestCurlHttpClient::failuresKeepWhatBrokeTheAnswer_data() {
 void TestCurlHttpClient::failuresKeepWhatBrokeTheAnswer() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, detail);
-    m_server->serve("/page", FixtureReply::raw(bytes));
-    HttpRequest request = requestFor(m_server->url(u"/page"_s));
-    request.maxBodySize = rawLimit;
-
-    const auto outcome = m_client.send(request);
+    const auto outcome = sendRaw(bytes);
 
     const auto *failure = std::get_if<platform::HttpFailure>(&outcome);
     QVERIFY(failure);

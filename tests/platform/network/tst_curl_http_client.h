@@ -49,5 +49,8 @@ private Q_SLOTS:
     void reusesNoConnection();
 
 private:
+    /// The answer to a request for a page that the server sends as `bytes`.
+    platform::HttpOutcome sendRaw(const QByteArray &bytes);
+
     platform::CurlHttpClient m_client;
 };

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOldText = u"旧文本：abcdefgh"_s;
+const QString oldText = u"旧文本：abcdefgh"_s;
 
 /// wl-copy holding `data` on the clipboard until it is destroyed.
 class WaylandOwner {
@@ -70,7 +70,7 @@ void TestWaylandClipboard::pasteKeepsTheBoxWhenNoAnswerCame_data() {
     const QString chinese = u"分享 abcdefgh，谢谢！\n第二行 𠮷 ☃"_s;
     QTest::newRow("text") << chinese.toUtf8() << false << chinese;
     QTest::newRow("an empty text, at once") << QByteArray() << false << QString();
-    QTest::newRow("an owner that does not answer") << chinese.toUtf8() << true << kOldText;
+    QTest::newRow("an owner that does not answer") << chinese.toUtf8() << true << oldText;
 }
 
 void TestWaylandClipboard::pasteKeepsTheBoxWhenNoAnswerCame() {
@@ -80,7 +80,7 @@ void TestWaylandClipboard::pasteKeepsTheBoxWhenNoAnswerCame() {
 
     InertWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.form));
-    window.form.text1()->setPlainText(kOldText);
+    window.form.text1()->setPlainText(oldText);
     window.form.command2()->setEnabled(true);
     WaylandOwner owner(data);
     // The compositor offers the clipboard to the window that has the focus.

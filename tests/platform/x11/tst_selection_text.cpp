@@ -18,8 +18,8 @@ namespace {
 using Atoms = QList<std::uint32_t>;
 
 // UTF8_STRING, text/plain;charset=utf-8, STRING and text/plain on a display.
-constexpr platform::TextTargetAtoms kText{301, 302, 31, 303};
-constexpr std::uint32_t kAtom = 4, kTargets = 300, kUriList = 310, kPng = 311;
+constexpr platform::TextTargetAtoms textAtoms{301, 302, 31, 303};
+constexpr std::uint32_t atomType = 4, targetsAtom = 300, uriListAtom = 310, pngAtom = 311;
 
 // What the bytes make as one piece, decoded as the builder decodes them.
 QString wholeText(const QByteArray &bytes, TextEncoding encoding) {
@@ -58,17 +58,17 @@ void TestSelectionText::textTargetsComeBestFirst_data() {
     QTest::addColumn<Atoms>("chosen");
 
     QTest::newRow("UTF8_STRING before the others")
-        << Atoms{kTargets, 31, 303, 301} << Atoms{301, 31, 303};
+        << Atoms{targetsAtom, 31, 303, 301} << Atoms{301, 31, 303};
     QTest::newRow("UTF-8 text/plain before STRING") << Atoms{31, 302} << Atoms{302, 31};
-    QTest::newRow("files only") << Atoms{kTargets, kUriList} << Atoms{};
-    QTest::newRow("picture only") << Atoms{kTargets, kPng, kAtom} << Atoms{};
+    QTest::newRow("files only") << Atoms{targetsAtom, uriListAtom} << Atoms{};
+    QTest::newRow("picture only") << Atoms{targetsAtom, pngAtom, atomType} << Atoms{};
     QTest::newRow("a target listed twice is asked once") << Atoms{31, 31, 31} << Atoms{31};
 }
 
 void TestSelectionText::textTargetsComeBestFirst() {
     QFETCH(Atoms, offered);
     QFETCH(Atoms, chosen);
-    QCOMPARE(platform::textTargetsAmong(offered, kText), chosen);
+    QCOMPARE(platform::textTargetsAmong(offered, textAtoms), chosen);
 }
 
 void TestSelectionText::theAnswersTypeDecidesTheDecoding_data() {
@@ -77,22 +77,22 @@ void TestSelectionText::theAnswersTypeDecidesTheDecoding_data() {
     QTest::addColumn<std::optional<TextEncoding>>("encoding");
 
     const std::optional<TextEncoding> none;
-    QTest::newRow("UTF8_STRING") << kText[0] << 8 << std::optional(TextEncoding::Utf8);
-    QTest::newRow("UTF-8 text/plain") << kText[1] << 8 << std::optional(TextEncoding::Utf8);
-    QTest::newRow("STRING is Latin-1") << kText[2] << 8 << std::optional(TextEncoding::Latin1);
+    QTest::newRow("UTF8_STRING") << textAtoms[0] << 8 << std::optional(TextEncoding::Utf8);
+    QTest::newRow("UTF-8 text/plain") << textAtoms[1] << 8 << std::optional(TextEncoding::Utf8);
+    QTest::newRow("STRING is Latin-1") << textAtoms[2] << 8 << std::optional(TextEncoding::Latin1);
     QTest::newRow("plain text/plain is UTF-8")
-        << kText[3] << 8 << std::optional(TextEncoding::Utf8);
-    QTest::newRow("atoms are no text") << kAtom << 32 << none;
-    QTest::newRow("a picture is no text") << kPng << 8 << none;
-    QTest::newRow("UTF8_STRING in 16-bit units") << kText[0] << 16 << none;
-    QTest::newRow("STRING in 32-bit units") << kText[2] << 32 << none;
+        << textAtoms[3] << 8 << std::optional(TextEncoding::Utf8);
+    QTest::newRow("atoms are no text") << atomType << 32 << none;
+    QTest::newRow("a picture is no text") << pngAtom << 8 << none;
+    QTest::newRow("UTF8_STRING in 16-bit units") << textAtoms[0] << 16 << none;
+    QTest::newRow("STRING in 32-bit units") << textAtoms[2] << 32 << none;
 }
 
 void TestSelectionText::theAnswersTypeDecidesTheDecoding() {
     QFETCH(std::uint32_t, type);
     QFETCH(int, format);
     QFETCH(std::optional<TextEncoding>, encoding);
-    QCOMPARE(platform::textEncodingOf(type, format, kText), encoding);
+    QCOMPARE(platform::textEncodingOf(type, format, textAtoms), encoding);
 }
 
 void TestSelectionText::piecesCutAnywhereMakeTheWholeText_data() {

@@ -32,8 +32,8 @@ Q_DECLARE_METATYPE(platform::ClipboardText::Outcome)
 
 namespace {
 
-const QString kOldText = u"旧文本：abcdefgh"_s;
-const QString kChinese = u"分享 abcdefgh，谢谢！\n第二行 𠮷 ☃"_s;
+const QString oldText = u"旧文本：abcdefgh"_s;
+const QString chineseText = u"分享 abcdefgh，谢谢！\n第二行 𠮷 ☃"_s;
 
 QByteArray pngPicture() {
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -54,7 +54,7 @@ struct Window : InertWindow {
     explicit Window(QtClipboard::X11Reader reader = QtClipboard::X11Reader::Own)
         : InertWindow(reader) {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.text1()->setPlainText(kOldText);
+        form.text1()->setPlainText(oldText);
         form.command2()->setEnabled(true);
     }
 
@@ -116,8 +116,8 @@ void TestX11Clipboard::pasteTakesOnlyText_data() {
     const auto scripted = &ClipboardOwner::scripted;
     const QByteArray latin1 = "caf\xe9 abcdefgh"_ba;
     const QStringList none;
-    QTest::newRow("Chinese text") << xclip("UTF8_STRING") << kChinese.toUtf8() << false << kChinese
-                                  << none;
+    QTest::newRow("Chinese text") << xclip("UTF8_STRING") << chineseText.toUtf8() << false
+                                  << chineseText << none;
     QTest::newRow("text in INCR pieces")
         << xclip("UTF8_STRING") << largeText().toUtf8() << false << largeText() << none;
     QTest::newRow("STRING only") << xclip("STRING") << latin1 << false << u"café abcdefgh"_s
@@ -128,27 +128,28 @@ void TestX11Clipboard::pasteTakesOnlyText_data() {
                                   << none;
     QTest::newRow("nothing") << QStringList() << QByteArray() << false << QString() << none;
     QTest::newRow("an owner that does not answer")
-        << xclip("UTF8_STRING") << kChinese.toUtf8() << true << kOldText << none;
+        << xclip("UTF8_STRING") << chineseText.toUtf8() << true << oldText << none;
     QTest::newRow("INCR pieces that cut characters")
         << scripted({u"--incr=4093"_s}) << largeText().first(20'000).toUtf8() << false
         << largeText().first(20'000) << none;
     QTest::newRow("a STRING answer to a UTF8_STRING request")
         << scripted({u"--type=STRING"_s}) << latin1 << false << u"café abcdefgh"_s << none;
     QTest::newRow("atoms for text") << scripted({u"--type=ATOM"_s, u"--format=32"_s})
-                                    << kChinese.toUtf8() << false << QString() << none;
+                                    << chineseText.toUtf8() << false << QString() << none;
     QTest::newRow("text in 16-bit units")
-        << scripted({u"--format=16"_s}) << kChinese.toUtf8() << false << QString() << none;
+        << scripted({u"--format=16"_s}) << chineseText.toUtf8() << false << QString() << none;
     QTest::newRow("an owner that ignores TARGETS")
-        << scripted({u"--ignore-targets"_s}) << kChinese.toUtf8() << false << kChinese << none;
+        << scripted({u"--ignore-targets"_s}) << chineseText.toUtf8() << false << chineseText
+        << none;
     QTest::newRow("an owner that refuses TARGETS and has STRING only")
         << scripted({u"--refuse-targets"_s, u"--offer=STRING"_s, u"--type=STRING"_s}) << latin1
         << false << u"café abcdefgh"_s << none;
     QTest::newRow("4 M targets, the text past the first 4,096")
-        << scripted({u"--targets-count=4000000"_s}) << kChinese.toUtf8() << false << kChinese
+        << scripted({u"--targets-count=4000000"_s}) << chineseText.toUtf8() << false << chineseText
         << none;
     QTest::newRow("INCR that announces more than 256 MiB")
-        << scripted({u"--incr=4096"_s, u"--announce=300000000"_s}) << kChinese.toUtf8() << false
-        << kOldText
+        << scripted({u"--incr=4096"_s, u"--announce=300000000"_s}) << chineseText.toUtf8() << false
+        << oldText
         << QStringList{u"提示|剪贴板中的文字有 300000000 字节，超过 256 MiB，未粘贴；"
                        u"输入框里的文字保持不变。"_s};
 }
@@ -209,12 +210,12 @@ void TestX11Clipboard::aStoppedOwnerLivesOnAndKeepsTheClipboard_data() {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("xclip") << ClipboardOwner::xclip("UTF8_STRING") << kChinese;
+    QTest::newRow("xclip") << ClipboardOwner::xclip("UTF8_STRING") << chineseText;
     // Resumed, it sends the text that no read waits for any more in pieces.
     QTest::newRow("xclip with text in INCR pieces")
         << ClipboardOwner::xclip("UTF8_STRING") << largeText();
     QTest::newRow("an owner answering TARGETS late")
-        << ClipboardOwner::scripted({u"--targets-delay=1"_s}) << kChinese;
+        << ClipboardOwner::scripted({u"--targets-delay=1"_s}) << chineseText;
 }
 
 // Paste gives up on an owner stopped as a hung program stops. Resumed later,
@@ -229,7 +230,7 @@ void TestX11Clipboard::aStoppedOwnerLivesOnAndKeepsTheClipboard() {
     QVERIFY(owner.holdsClipboard());
     owner.stop();
     window.paste();
-    QCOMPARE(window.form.text1()->toPlainText(), kOldText);
+    QCOMPARE(window.form.text1()->toPlainText(), oldText);
 
     owner.resume();
     QTest::qWait(1500);
@@ -294,9 +295,9 @@ void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame_data() {
     QTest::addColumn<bool>("stopped");
     QTest::addColumn<QString>("text1");
 
-    QTest::newRow("text") << true << false << kChinese;
+    QTest::newRow("text") << true << false << chineseText;
     QTest::newRow("an empty clipboard, at once") << false << false << QString();
-    QTest::newRow("an owner that does not answer") << true << true << kOldText;
+    QTest::newRow("an owner that does not answer") << true << true << oldText;
 }
 
 // Qt's own read, as on other platforms: what ran into its time-out is no
@@ -309,7 +310,7 @@ void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame() {
     Window window(QtClipboard::X11Reader::Qt);
     std::optional<ClipboardOwner> owner;
     if (owned)
-        owner.emplace(ClipboardOwner::xclip("UTF8_STRING"), kChinese.toUtf8());
+        owner.emplace(ClipboardOwner::xclip("UTF8_STRING"), chineseText.toUtf8());
     if (stopped)
         owner->stop();
 

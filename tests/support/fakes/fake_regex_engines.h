@@ -4,11 +4,11 @@
 
 #pragma once
 
-#include "platform/regex_engine.h"
+#include "reference_regex.h"
 
 #include <QStringList>
 
-/// Real engines that fail on demand: the `failing`th engine made (counting
+/// Reference engines that fail on demand: the `failing`th engine made (counting
 /// from 1, 0 for every one) either cannot be created or fails in its search.
 /// Records the pattern of every engine asked for.
 class FakeRegexEngines final : public platform::RegexEngineFactory {
@@ -25,7 +25,7 @@ public:
         const bool fails = m_failing == 0 || m_failing == m_patterns.size();
         if (fails && m_failure == Failure::OnCreate)
             throw platform::RegexError("the regular-expression component is not available");
-        auto engine = platform::defaultRegexEngines().create(pattern, options);
+        auto engine = reference::regexEngines().create(pattern, options);
         if (fails && m_failure == Failure::OnSearch)
             return std::make_unique<FailingEngine>();
         return engine;
@@ -37,7 +37,8 @@ public:
 private:
     class FailingEngine final : public platform::RegexEngine {
     public:
-        QList<platform::RegexMatch> execute(const QString &) const override {
+        void visitSpans(const QString &,
+                        const std::function<void(platform::RegexSpan)> &) const override {
             throw platform::RegexError("the regular-expression search failed");
         }
     };

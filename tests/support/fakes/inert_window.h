@@ -17,13 +17,13 @@
 /// never stopped and the agent takes every list. In runs that must show no
 /// box, a recorded one is a fault.
 struct InertWindow {
-    Form1 form;
+    main_window::Form1 form;
     platform::QtClipboard clipboard;
     RecordingMessages messages;
     FakeHttpClient network;
     FakeProgress progress;
     FakeAgents agents;
-    Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}}};
+    main_window::Form1Wiring wiring{form, {clipboard, messages, network, progress, agents, {}}};
 
     /// With `reader` reading another program's clipboard on X11.
     explicit InertWindow(

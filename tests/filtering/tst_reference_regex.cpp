@@ -2,20 +2,20 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/regex_engine.h"
+#include "reference_regex.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::RegexError;
-using platform::RegexMatch;
 using platform::RegexOptions;
+using reference::RegexMatch;
 
 namespace {
 
 QList<RegexMatch> run(const QString &pattern, const QString &text,
                       RegexOptions options = {.global = true}) {
-    return platform::defaultRegexEngines().create(pattern, options)->execute(text);
+    return reference::RegexEngine(pattern, options).execute(text);
 }
 
 QStringList values(const QList<RegexMatch> &matches) {
@@ -42,7 +42,7 @@ QString everyCodeUnit() {
 
 } // namespace
 
-class TestQtRegexEngine : public QObject {
+class TestReferenceRegex : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -59,7 +59,7 @@ private Q_SLOTS:
     void searchError();
 };
 
-void TestQtRegexEngine::wordCharacters_data() {
+void TestReferenceRegex::wordCharacters_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("word");
 
@@ -72,7 +72,7 @@ void TestQtRegexEngine::wordCharacters_data() {
 
 // Exactly A-Z, a-z, 0-9 and underscore are word characters, whatever other
 // scripts call letters and digits; every other code unit is a non-word one.
-void TestQtRegexEngine::wordCharacters() {
+void TestReferenceRegex::wordCharacters() {
     QFETCH(QString, pattern);
     QFETCH(bool, word);
     QString expected;
@@ -88,7 +88,7 @@ void TestQtRegexEngine::wordCharacters() {
     QCOMPARE(found, expected);
 }
 
-void TestQtRegexEngine::loneSurrogates_data() {
+void TestReferenceRegex::loneSurrogates_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
 
@@ -109,13 +109,13 @@ void TestQtRegexEngine::loneSurrogates_data() {
         << u" abcdefgh"_s + QString(100'000, u'x') + QChar(0xD800) << QStringList{u"abcdefgh"_s};
 }
 
-void TestQtRegexEngine::loneSurrogates() {
+void TestReferenceRegex::loneSurrogates() {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
     QCOMPARE(values(run(u"(?<=\\W)[a-e][a-z0-9]{7}"_s, text)), found);
 }
 
-void TestQtRegexEngine::matches_data() {
+void TestReferenceRegex::matches_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ignoreCase");
@@ -154,7 +154,7 @@ void TestQtRegexEngine::matches_data() {
         << QStringList{u"<s>a\r\nb</s>"_s, u"<s></s>"_s} << P{0, 11};
 }
 
-void TestQtRegexEngine::matches() {
+void TestReferenceRegex::matches() {
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(bool, ignoreCase);
@@ -169,14 +169,13 @@ void TestQtRegexEngine::matches() {
     QList<platform::RegexSpan> spans;
     for (qsizetype i = 0; i < values.size(); ++i)
         spans.append({positions[i], values[i].size()});
-    const auto engine =
-        platform::defaultRegexEngines().create(pattern, {ignoreCase, global, multiLine});
-    QCOMPARE(engine->matchSpans(text), spans);
+    const reference::RegexEngine engine(pattern, {ignoreCase, global, multiLine});
+    QCOMPARE(engine.matchSpans(text), spans);
 }
 
 // Every group is listed, one that took no part as empty text; values come
 // from the original text, lone surrogates and all.
-void TestQtRegexEngine::groups() {
+void TestReferenceRegex::groups() {
     const QString text = u" x"_s + QChar(0xD800) + u"y"_s;
     const QList<RegexMatch> found = run(u"(x)(.)(z)?(y)"_s, text);
     QCOMPARE(found.size(), 1);
@@ -184,7 +183,7 @@ void TestQtRegexEngine::groups() {
     QCOMPARE(found[0].subMatches, (QStringList{u"x"_s, QString(QChar(0xD800)), QString(), u"y"_s}));
 }
 
-void TestQtRegexEngine::invalidPattern_data() {
+void TestReferenceRegex::invalidPattern_data() {
     QTest::addColumn<QString>("pattern");
     QTest::newRow("unbalanced parenthesis") << u"(ab"_s;
     QTest::newRow("open class") << u"[a-"_s;
@@ -192,12 +191,12 @@ void TestQtRegexEngine::invalidPattern_data() {
     QTest::newRow("quantifier without item") << u"*a"_s;
 }
 
-void TestQtRegexEngine::invalidPattern() {
+void TestReferenceRegex::invalidPattern() {
     QFETCH(QString, pattern);
-    QVERIFY_THROWS_EXCEPTION(RegexError, platform::defaultRegexEngines().create(pattern, {}));
+    QVERIFY_THROWS_EXCEPTION(RegexError, reference::RegexEngine(pattern, {}));
 }
 
-void TestQtRegexEngine::searchError_data() {
+void TestReferenceRegex::searchError_data() {
     QTest::addColumn<bool>("global");
     QTest::newRow("all matches") << true;
     QTest::newRow("first match") << false;
@@ -205,13 +204,13 @@ void TestQtRegexEngine::searchError_data() {
 
 // A search that the engine gives up (here its stack runs out) is an error,
 // never "no match".
-void TestQtRegexEngine::searchError() {
+void TestReferenceRegex::searchError() {
     QFETCH(bool, global);
-    const auto engine = platform::defaultRegexEngines().create(u"(a|b)*c"_s, {.global = global});
+    const reference::RegexEngine engine(u"(a|b)*c"_s, {.global = global});
     const QString text(2'000'000, u'a');
-    QVERIFY_THROWS_EXCEPTION(RegexError, engine->execute(text));
-    QVERIFY_THROWS_EXCEPTION(RegexError, engine->matchSpans(text));
+    QVERIFY_THROWS_EXCEPTION(RegexError, engine.execute(text));
+    QVERIFY_THROWS_EXCEPTION(RegexError, engine.matchSpans(text));
 }
 
-QTEST_GUILESS_MAIN(TestQtRegexEngine)
-#include "tst_qt_regex_engine.moc"
+QTEST_GUILESS_MAIN(TestReferenceRegex)
+#include "tst_reference_regex.moc"

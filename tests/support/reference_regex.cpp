@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/regex_engine.h"
+#include "reference_regex.h"
 
 #include <QRegularExpression>
 #include <QStringView>
@@ -10,8 +10,11 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
+using platform::RegexError;
+using platform::RegexOptions;
+using platform::RegexSpan;
 
-namespace platform {
+namespace reference {
 namespace {
 
 // Without UseUnicodePropertiesOption, \w, \W and \b know exactly A-Z, a-z,
@@ -56,71 +59,51 @@ RegexMatch toMatch(const QString &text, const QRegularExpressionMatch &match, in
     result.position = match.capturedStart(0);
     result.value = capturedIn(text, match, 0);
     result.subMatches.reserve(groups);
-    for (int group = 1; group <= groups; ++group) {
-        const bool wholeMatch = match.capturedStart(group) == match.capturedStart(0) &&
-                                match.capturedLength(group) == match.capturedLength(0);
-        // A group that spans the whole match shares its text instead of copying it.
-        result.subMatches.append(wholeMatch ? result.value : capturedIn(text, match, group));
-    }
+    for (int group = 1; group <= groups; ++group)
+        result.subMatches.append(capturedIn(text, match, group));
     return result;
 }
 
-class QtRegexEngine final : public RegexEngine {
+// An invalid match is how the engine reports a failed search (for example,
+// its stack running out); it is never a plain "no match".
+void throwIfFailed(bool valid) {
+    if (!valid)
+        throw RegexError("the regular-expression search failed");
+}
+
+class Factory final : public platform::RegexEngineFactory {
 public:
-    QtRegexEngine(QRegularExpression expression, bool global)
-        : m_expression(std::move(expression))
-        , m_groups(m_expression.captureCount())
-        , m_global(global) {}
-
-    QList<RegexMatch> execute(const QString &text) const override {
-        QList<RegexMatch> matches;
-        search(text, [&](const QRegularExpressionMatch &match) {
-            matches.append(toMatch(text, match, m_groups));
-        });
-        return matches;
+    std::unique_ptr<platform::RegexEngine> create(const QString &pattern,
+                                                  RegexOptions options) const override {
+        return std::make_unique<RegexEngine>(pattern, options);
     }
+};
 
-    QList<RegexSpan> matchSpans(const QString &text) const override {
-        QList<RegexSpan> spans;
-        visitSpans(text, [&](RegexSpan span) { spans.append(span); });
-        return spans;
-    }
+} // namespace
 
-    void visitSpans(const QString &text,
-                    const std::function<void(RegexSpan)> &visit) const override {
-        search(text, [&](const QRegularExpressionMatch &match) {
-            visit({match.capturedStart(0), match.capturedLength(0)});
-        });
-    }
-
-private:
-    // The subject is valid UTF-16 already (searchableCopy), so the engine need
-    // not check it again.
-    static constexpr auto kSkipSubjectCheck = QRegularExpression::DontCheckSubjectStringMatchOption;
-
-    // An invalid match is how the engine reports a failed search (for example,
-    // its stack running out); it is never a plain "no match".
-    static void throwIfFailed(bool valid) {
-        if (!valid)
-            throw RegexError("the regular-expression search failed");
-    }
+struct RegexEngine::Compiled {
+    QRegularExpression expression;
+    int groups = 0;
+    bool global = false;
 
     // Calls `visit` with each match, in order: the first only unless global.
     template<typename Visit> void search(const QString &text, Visit visit) const {
         // The engine counts positions in int.
         if (text.size() > std::numeric_limits<int>::max())
             throw RegexError("the text is too long to be searched");
+        // The subject is valid UTF-16 already, so the engine need not check it.
+        constexpr auto skipCheck = QRegularExpression::DontCheckSubjectStringMatchOption;
         const QString subject = searchableCopy(text);
-        if (!m_global) {
+        if (!global) {
             const QRegularExpressionMatch match =
-                m_expression.match(subject, 0, QRegularExpression::NormalMatch, kSkipSubjectCheck);
+                expression.match(subject, 0, QRegularExpression::NormalMatch, skipCheck);
             throwIfFailed(match.isValid());
             if (match.hasMatch())
                 visit(match);
             return;
         }
-        QRegularExpressionMatchIterator it = m_expression.globalMatch(
-            subject, 0, QRegularExpression::NormalMatch, kSkipSubjectCheck);
+        QRegularExpressionMatchIterator it =
+            expression.globalMatch(subject, 0, QRegularExpression::NormalMatch, skipCheck);
         bool emptyAtEnd = false;
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
@@ -133,32 +116,47 @@ private:
         // iterator reads as invalid too.
         throwIfFailed(it.isValid() || emptyAtEnd);
     }
-
-    QRegularExpression m_expression;
-    int m_groups = 0;
-    bool m_global = false;
 };
 
-class QtRegexEngineFactory final : public RegexEngineFactory {
-public:
-    std::unique_ptr<RegexEngine> create(const QString &pattern,
-                                        RegexOptions options) const override {
-        QRegularExpression expression(pattern, patternOptions(options));
-        if (!expression.isValid()) {
-            const QString reason =
-                u"invalid pattern at offset %1: %2"_s.arg(expression.patternErrorOffset())
-                    .arg(expression.errorString());
-            throw RegexError(reason.toStdString());
-        }
-        return std::make_unique<QtRegexEngine>(std::move(expression), options.global);
+RegexEngine::RegexEngine(const QString &pattern, RegexOptions options)
+    : m_compiled(std::make_unique<Compiled>()) {
+    m_compiled->expression = QRegularExpression(pattern, patternOptions(options));
+    if (!m_compiled->expression.isValid()) {
+        const QString reason =
+            u"invalid pattern at offset %1: %2"_s.arg(m_compiled->expression.patternErrorOffset())
+                .arg(m_compiled->expression.errorString());
+        throw RegexError(reason.toStdString());
     }
-};
+    m_compiled->groups = m_compiled->expression.captureCount();
+    m_compiled->global = options.global;
+}
 
-} // namespace
+RegexEngine::~RegexEngine() = default;
 
-const RegexEngineFactory &defaultRegexEngines() {
-    static const QtRegexEngineFactory engines;
+QList<RegexMatch> RegexEngine::execute(const QString &text) const {
+    QList<RegexMatch> matches;
+    m_compiled->search(text, [&](const QRegularExpressionMatch &match) {
+        matches.append(toMatch(text, match, m_compiled->groups));
+    });
+    return matches;
+}
+
+QList<RegexSpan> RegexEngine::matchSpans(const QString &text) const {
+    QList<RegexSpan> spans;
+    visitSpans(text, [&](RegexSpan span) { spans.append(span); });
+    return spans;
+}
+
+void RegexEngine::visitSpans(const QString &text,
+                             const std::function<void(RegexSpan)> &visit) const {
+    m_compiled->search(text, [&](const QRegularExpressionMatch &match) {
+        visit({match.capturedStart(0), match.capturedLength(0)});
+    });
+}
+
+const platform::RegexEngineFactory &regexEngines() {
+    static const Factory engines;
     return engines;
 }
 
-} // namespace platform
+} // namespace reference
