@@ -451,6 +451,11 @@ void XcbClipboardReader::giveUp() {
     finish(ClipboardText::noAnswer());
 }
 
+void XcbClipboardReader::cancel() {
+    m_done = {};
+    giveUp();
+}
+
 void XcbClipboardReader::finish(ClipboardText result) {
     m_deadlineTimer.stop();
     m_targetsTimer.stop();
@@ -458,7 +463,8 @@ void XcbClipboardReader::finish(ClipboardText result) {
     m_step = Step::Idle;
     m_candidates.clear();
     m_text.reset();
-    std::exchange(m_done, {})(std::move(result));
+    if (const auto done = std::exchange(m_done, {}))
+        done(std::move(result));
 }
 
 } // namespace platform

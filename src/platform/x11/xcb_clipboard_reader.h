@@ -44,6 +44,10 @@ public:
     /// started meanwhile has no answer.
     void read(QDeadlineTimer deadline, qint64 maxBytes, std::function<void(ClipboardText)> done);
 
+    /// Gives the read in progress up without calling its `done`, for a caller
+    /// that no longer waits for it; the next read may start at once.
+    void cancel();
+
     /// How long the owner has to answer for its list of targets before the
     /// read asks for text without it.
     static constexpr int targetsWaitMs = 500;
