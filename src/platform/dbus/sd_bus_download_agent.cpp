@@ -335,9 +335,11 @@ AgentFailureKind agentFailureKindOf(QStringView name) {
     };
     if (isOneOf({u"ServiceUnknown", u"NameHasNoOwner"}))
         return AgentFailureKind::NotRunning;
-    if (error.startsWith(u"Spawn."))
+    // The bus answers TimedOut for an agent it started that did not take its
+    // name in time: the call never reached an agent.
+    if (error.startsWith(u"Spawn.") || error == u"TimedOut")
         return AgentFailureKind::NotStartable;
-    if (isOneOf({u"NoReply", u"Timeout", u"TimedOut"}))
+    if (isOneOf({u"NoReply", u"Timeout"}))
         return AgentFailureKind::NoAnswer;
     if (error == u"Disconnected")
         return AgentFailureKind::BusLost;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     /// before start().
     void offerService(const QString &name, const QString &program, const QStringList &arguments);
 
+    /// Gives a service the bus starts `timeout` to take its name instead of
+    /// the tests' 10 s; call before start().
+    void limitServiceStart(std::chrono::milliseconds timeout);
     /// Makes the bus refuse every call to `name`; call before start().
     void denyCallsTo(const QString &name);
     /// Gives the bus dbus-daemon's own limit on a message's size (32 MiB)
@@ -90,6 +94,7 @@ private:
     QProcess m_daemon;
     QString m_address;
     QString m_denials;
+    std::chrono::milliseconds m_serviceStartTimeout{10'000};
     bool m_defaultMessageLimit = false;
     bool m_abstractSocket = false;
     std::vector<std::unique_ptr<QProcess>> m_agents;

@@ -31,15 +31,16 @@ namespace {
 constexpr auto callTimeout = 20s;
 
 enum class Setup {
-    NoAgent,          ///< nothing owns the name and nothing can start
-    RunningAgent,     ///< a fake agent already owns the name
-    ActivatedAgent,   ///< a fake agent is started by the bus on the call
-    BrokenActivation, ///< the .service file names a program that is not there
-    DeniedAgent,      ///< a fake agent owns the name, and the bus lets no one call it
-    VanishingBus,     ///< a fake agent owns the name, and the bus stops during the call
-    AbstractSocket,   ///< a fake agent owns the name on a bus listening on an abstract socket
-    NoBus,            ///< nothing listens at the bus address
-    OtherTransports,  ///< the address names no unix: socket, only other transports
+    NoAgent,           ///< nothing owns the name and nothing can start
+    RunningAgent,      ///< a fake agent already owns the name
+    ActivatedAgent,    ///< a fake agent is started by the bus on the call
+    BrokenActivation,  ///< the .service file names a program that is not there
+    StalledActivation, ///< the bus starts a program that never takes the name
+    DeniedAgent,       ///< a fake agent owns the name, and the bus lets no one call it
+    VanishingBus,      ///< a fake agent owns the name, and the bus stops during the call
+    AbstractSocket,    ///< a fake agent owns the name on a bus listening on an abstract socket
+    NoBus,             ///< nothing listens at the bus address
+    OtherTransports,   ///< the address names no unix: socket, only other transports
 };
 
 QString folder() {
@@ -87,6 +88,11 @@ private:
         if (setup == Setup::BrokenActivation)
             bus.offerService(download_agent_contract::service.toString(),
                              bus.filePath(u"no-such-agent"_s), {});
+        if (setup == Setup::StalledActivation) {
+            bus.offerService(download_agent_contract::service.toString(), u"/bin/sleep"_s,
+                             {u"30"_s});
+            bus.limitServiceStart(300ms);
+        }
         if (setup == Setup::DeniedAgent)
             bus.denyCallsTo(download_agent_contract::service.toString());
         QVERIFY2(bus.start(&error), qPrintable(error));
@@ -240,6 +246,9 @@ void TestSdBusDownloadAgent::reportsFailures_data() {
     QTest::newRow("activation fails")
         << Setup::BrokenActivation << Mode::Record << QString() << wait << Kind::NotStartable
         << u"org.freedesktop.DBus.Error.Spawn.*"_s << true << 0;
+    QTest::newRow("activation times out")
+        << Setup::StalledActivation << Mode::Record << QString() << wait << Kind::NotStartable
+        << u"org.freedesktop.DBus.Error.TimedOut"_s << true << 0;
     QTest::newRow("calls to the agent denied")
         << Setup::DeniedAgent << Mode::Record << QString() << wait << Kind::AccessDenied
         << u"org.freedesktop.DBus.Error.AccessDenied"_s << true << 0;
@@ -316,7 +325,8 @@ void TestSdBusDownloadAgent::errorsHaveTheirKind_data() {
     bus("Spawn.ExecFailed", Kind::NotStartable);
     bus("NoReply", Kind::NoAnswer);
     bus("Timeout", Kind::NoAnswer);
-    bus("TimedOut", Kind::NoAnswer);
+    // The bus's answer when the agent it started does not take its name in time.
+    bus("TimedOut", Kind::NotStartable);
     bus("Disconnected", Kind::BusLost);
     bus("AccessDenied", Kind::AccessDenied);
     bus("AuthFailed", Kind::AccessDenied);
