@@ -262,8 +262,9 @@ private:
         if (!m_connected)
             return notReached(m_address, systemError(error));
         // dbus-daemon drops the connection of a client that sends a message
-        // past its limit instead of answering it.
-        if (m_listSize > dbusDaemonMessageLimit) {
+        // past its limit instead of answering it: before the list went out
+        // whole. Lost after that, the bus had taken it.
+        if (!m_sent && m_listSize > dbusDaemonMessageLimit) {
             AgentFailure tooLarge = failureOf(AgentFailureKind::ListTooLarge);
             tooLarge.listSize = m_listSize;
             return AgentOutcome::failed(tooLarge, m_sent);

@@ -408,38 +408,64 @@ void TestSdBusDownloadAgent::sendsNoListPastOneMessage() {
 
 void TestSdBusDownloadAgent::listsTooLargeForTheBusAreTold_data() {
     QTest::addColumn<qsizetype>("size");
-    QTest::addColumn<bool>("delivered");
-    // Under dbus-daemon's own limit of 32 MiB, and over it.
-    QTest::newRow("30 MB") << qsizetype(30'000'000) << true;
-    QTest::newRow("34 MB") << qsizetype(34'000'000) << false;
+    // Whether the bus keeps dbus-daemon's own limit of 32 MiB, or stops
+    // once the agent has the list.
+    QTest::addColumn<bool>("defaultLimit");
+    QTest::addColumn<bool>("lostOnArrival");
+    QTest::addColumn<AgentOutcome::Status>("status");
+    QTest::addColumn<AgentFailureKind>("kind");
+    QTest::addColumn<int>("received");
+
+    using Status = AgentOutcome::Status;
+    using Kind = AgentFailureKind;
+    const auto none = Kind::BusError;
+    QTest::newRow("30 MB") << qsizetype(30'000'000) << true << false << Status::Delivered << none
+                           << 1;
+    QTest::newRow("34 MB") << qsizetype(34'000'000) << true << false << Status::Failed
+                           << Kind::ListTooLarge << 0;
+    // The bus took the list whole: losing it later says nothing of its size.
+    QTest::newRow("34 MB taken, the bus lost after")
+        << qsizetype(34'000'000) << false << true << Status::Failed << Kind::BusLost << 1;
 }
 
 // A bus with dbus-daemon's own limit drops the connection of a client that
 // sends a larger message instead of answering it: the failure says so, with
-// the list's size, and not that the bus went away.
+// the list's size, and not that the bus went away; a bus that took the list
+// and went away later may have handed it on.
 void TestSdBusDownloadAgent::listsTooLargeForTheBusAreTold() {
     QFETCH(qsizetype, size);
-    QFETCH(bool, delivered);
+    QFETCH(bool, defaultLimit);
+    QFETCH(bool, lostOnArrival);
+    QFETCH(AgentOutcome::Status, status);
+    QFETCH(AgentFailureKind, kind);
+    QFETCH(int, received);
     FakeAgentOnBus fake;
-    fake.bus.keepTheDefaultMessageLimit();
+    if (defaultLimit)
+        fake.bus.keepTheDefaultMessageLimit();
+    if (lostOnArrival)
+        fake.options.mode = FakeAgentOptions::Mode::Silent;
     if (!fake.start(Setup::RunningAgent))
         return;
+    WhenReceived vanish(fake, [&fake] { fake.bus.stop(); });
+    if (!lostOnArrival)
+        vanish.cancel();
     QString list = folder() + entry(u"a1"_s, {});
     list.resize(size, u'x');
 
     const AgentOutcome outcome = handOff(fake.bus.address(), list);
-    if (delivered) {
-        QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
-        QCOMPARE(fake.received().size(), 1);
-        QCOMPARE(fake.received().first().size(), size);
+    QCOMPARE(outcome.status, status);
+    const QStringList lists = fake.received();
+    QCOMPARE(lists.size(), received);
+    if (received > 0)
+        QCOMPARE(lists.first().size(), size);
+    if (status == AgentOutcome::Status::Delivered)
         return;
+    QCOMPARE(outcome.failure.kind, kind);
+    QCOMPARE(outcome.mayHaveArrived(), lostOnArrival);
+    if (kind == AgentFailureKind::ListTooLarge) {
+        QCOMPARE(outcome.failure.listSize, qint64(size));
+        QCOMPARE(outcome.failure.limit, 0);
     }
-    QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
-    QCOMPARE(outcome.failure.kind, AgentFailureKind::ListTooLarge);
-    QCOMPARE(outcome.failure.listSize, qint64(size));
-    QCOMPARE(outcome.failure.limit, 0);
-    QVERIFY(!outcome.mayHaveArrived());
-    QCOMPARE(fake.received(), QStringList());
 }
 
 void TestSdBusDownloadAgent::usableAddresses_data() {
