@@ -29,12 +29,16 @@ QString seconds(std::chrono::milliseconds waited) {
 
 QString tooLargeText(const AgentFailure &failure) {
     const QString size = QString::number(failure.listSize) + u" 字节"_s;
-    // Without a known limit the bus dropped the connection as the list came.
-    if (failure.limit <= 0)
-        return u"会话总线在接收链接列表（"_s + size +
-               u"）时断开了连接：它可能不允许这么大的列表，下载代理没有收到"_s;
-    return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
-           QString::number(failure.limit) + u" 字节），没有发送"_s;
+    if (failure.limit > 0)
+        return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
+               QString::number(failure.limit) + u" 字节），没有发送"_s;
+    // The bus answered the call with its LimitsExceeded, a name of known length.
+    if (!failure.errorName.isEmpty())
+        return u"会话总线拒绝转交链接列表（"_s + size + u"）：超出了它的限制，下载代理没有收到"_s +
+               inParentheses(failure.errorName);
+    // Neither: the bus dropped the connection as the list came.
+    return u"会话总线在接收链接列表（"_s + size +
+           u"）时断开了连接：它可能不允许这么大的列表，下载代理没有收到"_s;
 }
 
 QString agentErrorText(const AgentFailure &failure) {

@@ -23,8 +23,8 @@ struct AgentFailure {
     /// The D-Bus error's message, as the bus or the agent wrote it.
     QString errorMessage;
     /// The list's size in bytes, and the most a message may hold when this
-    /// side knows it (ListTooLarge; no limit when the bus dropped the
-    /// connection as the list came).
+    /// side knows it (ListTooLarge; no limit when the bus refused the call
+    /// with an error, or dropped the connection as the list came).
     qint64 listSize = 0;
     qint64 limit = 0;
     /// How long the hand-off waited (NoAnswer, BusSilent).

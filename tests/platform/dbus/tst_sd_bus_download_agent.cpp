@@ -37,6 +37,7 @@ enum class Setup {
     BrokenActivation,  ///< the .service file names a program that is not there
     StalledActivation, ///< the bus starts a program that never takes the name
     DeniedAgent,       ///< a fake agent owns the name, and the bus lets no one call it
+    BusAtItsLimits,    ///< a fake agent owns the name, and the bus takes no call past its limits
     VanishingBus,      ///< a fake agent owns the name, and the bus stops during the call
     AbstractSocket,    ///< a fake agent owns the name on a bus listening on an abstract socket
     NoBus,             ///< nothing listens at the bus address
@@ -93,11 +94,14 @@ private:
                              {u"30"_s});
             bus.limitServiceStart(300ms);
         }
+        if (setup == Setup::BusAtItsLimits)
+            bus.allowNoPendingReplies();
         if (setup == Setup::DeniedAgent)
             bus.denyCallsTo(download_agent_contract::service.toString());
         QVERIFY2(bus.start(&error), qPrintable(error));
         if (setup == Setup::RunningAgent || setup == Setup::DeniedAgent ||
-            setup == Setup::VanishingBus || setup == Setup::AbstractSocket)
+            setup == Setup::BusAtItsLimits || setup == Setup::VanishingBus ||
+            setup == Setup::AbstractSocket)
             QVERIFY2(bus.startAgent(options, &error), qPrintable(error));
     }
 };
@@ -252,6 +256,9 @@ void TestSdBusDownloadAgent::reportsFailures_data() {
     QTest::newRow("calls to the agent denied")
         << Setup::DeniedAgent << Mode::Record << QString() << wait << Kind::AccessDenied
         << u"org.freedesktop.DBus.Error.AccessDenied"_s << true << 0;
+    QTest::newRow("the bus at its limits")
+        << Setup::BusAtItsLimits << Mode::Record << QString() << wait << Kind::ListTooLarge
+        << u"org.freedesktop.DBus.Error.LimitsExceeded"_s << true << 0;
     QTest::newRow("error with a message") << Setup::RunningAgent << Mode::Error << u"磁盘空间不足"_s
                                           << wait << Kind::AgentError << agentError << true << 1;
     QTest::newRow("error without a message") << Setup::RunningAgent << Mode::Error << QString()
