@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +167,7 @@ private Q_SLOTS:
     void usableAddresses_data();
     void usableAddresses();
     void usesTheSessionBusByDefault();
+    void sessionBusOfTheUsersSession_data();
     void sessionBusOfTheUsersSession();
     void handsEachListOverOnce();
     void abandonEndsTheWait();
@@ -524,25 +526,40 @@ void TestSdBusDownloadAgent::usesTheSessionBusByDefault() {
     QCOMPARE(fake.received(), QStringList{folder()});
 }
 
+void TestSdBusDownloadAgent::sessionBusOfTheUsersSession_data() {
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("what stands as it is") << u"run-1000_a.b/c\\d*e"_s << u"run-1000_a.b/c\\d*e"_s;
+    QTest::newRow("Chinese and a space") << u"运行 dir"_s << u"%E8%BF%90%E8%A1%8C%20dir"_s;
+    // Characters that separate an address's parts, or escape.
+    QTest::newRow("separators and %") << u"a,b;c=d:e%f"_s << u"a%2Cb%3Bc%3Dd%3Ae%25f"_s;
+    QTest::newRow("what URIs leave alone") << u"~user+x!'()"_s << u"%7Euser%2Bx%21%27%28%29"_s;
+}
+
 // Without DBUS_SESSION_BUS_ADDRESS the bus of the user's session is the
-// socket "bus" in the runtime directory, as sd-bus and libdbus find it.
+// socket "bus" in the runtime directory, as sd-bus and libdbus find it: its
+// path stands in the address with every byte but [-0-9A-Za-z_/.\*] escaped.
 void TestSdBusDownloadAgent::sessionBusOfTheUsersSession() {
+    QFETCH(QString, runtime);
+    QFETCH(QString, escaped);
     const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     QTemporaryDir parent;
-    const QString runtime = parent.filePath(u"运行 dir"_s);
-    QVERIFY(QDir().mkpath(runtime));
+    // A path of letters, digits, "-", "_" and "/", which stand as they are.
+    QVERIFY(QRegularExpression(u"^[-0-9A-Za-z_/]+$"_s).match(parent.path()).hasMatch());
+    const QString directory = parent.filePath(runtime);
+    QVERIFY(QDir().mkpath(directory));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    qputenv("XDG_RUNTIME_DIR", directory.toUtf8());
     const QString none = platform::sessionBusAddress();
-    QFile(runtime + u"/bus"_s).open(QIODevice::WriteOnly);
+    QFile(directory + u"/bus"_s).open(QIODevice::WriteOnly);
     const QString found = platform::sessionBusAddress();
     qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
 
     QCOMPARE(none, QString());
-    QString escaped = QString::fromUtf8(parent.path().toUtf8().toPercentEncoding("/-_.*"));
-    QCOMPARE(found, u"unix:path="_s + escaped + u"/%e8%bf%90%e8%a1%8c%20dir/bus"_s);
+    QCOMPARE(found, u"unix:path="_s + parent.path() + u'/' + escaped + u"/bus"_s);
 }
 
 void TestSdBusDownloadAgent::handsEachListOverOnce() {
