@@ -4,8 +4,6 @@
 
 #include "handoff/texts.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 using lookup::texts::inParentheses;
 using platform::AgentFailure;
@@ -14,10 +12,6 @@ using platform::AgentFailureKind;
 namespace handoff::texts {
 
 namespace {
-
-// Past this many characters without a space a run may break anywhere.
-constexpr qsizetype longestUnbrokenRun = 40;
-constexpr QChar breakOpportunity = QChar(0x200B); // ZERO WIDTH SPACE
 
 QString countsLine(QStringView start, qint64 added, qint64 failures) {
     return start + QString::number(added) + u"个  错误："_s + QString::number(failures) + u"个"_s;
@@ -50,23 +44,6 @@ QString agentErrorText(const AgentFailure &failure) {
 
 QString busDetail(const AgentFailure &failure) {
     return bounded(failure.errorName.isEmpty() ? failure.errorMessage : failure.errorName);
-}
-
-// Lets every run of more than longestUnbrokenRun characters without a space
-// break, so that a box wraps it.
-QString breakable(const QString &text) {
-    QString result;
-    result.reserve(text.size());
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > longestUnbrokenRun && !c.isLowSurrogate()) {
-            result += breakOpportunity;
-            run = 1;
-        }
-        result += c;
-    }
-    return result;
 }
 
 } // namespace
@@ -128,24 +105,7 @@ QString agentFailureReason(const AgentFailure &failure) {
 }
 
 QString bounded(const QString &text) {
-    QString lines = text.trimmed();
-    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    // The end of the last line shown.
-    qsizetype end = -1;
-    for (qsizetype line = 0; line < agentMessageLines; ++line) {
-        end = lines.indexOf(u'\n', end + 1);
-        if (end < 0)
-            break;
-    }
-    qsizetype kept = end < 0 ? lines.size() : end;
-    kept = std::min(kept, agentMessageCharacters);
-    // Never cut a pair of surrogates in two.
-    if (kept > 0 && kept < lines.size() && lines.at(kept - 1).isHighSurrogate())
-        --kept;
-    QString shown = breakable(lines.left(kept).trimmed());
-    if (kept < lines.size())
-        shown += u'…';
-    return shown;
+    return lookup::texts::bounded(text, agentMessageLines, agentMessageCharacters);
 }
 
 } // namespace handoff::texts
