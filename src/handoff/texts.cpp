@@ -5,7 +5,9 @@
 #include "handoff/texts.h"
 
 using namespace Qt::StringLiterals;
+using lookup::texts::durationText;
 using lookup::texts::inParentheses;
+using lookup::texts::sizeText;
 using platform::AgentFailure;
 using platform::AgentFailureKind;
 
@@ -17,15 +19,11 @@ QString countsLine(QStringView start, qint64 added, qint64 failures) {
     return start + QString::number(added) + u"个  错误："_s + QString::number(failures) + u"个"_s;
 }
 
-QString seconds(std::chrono::milliseconds waited) {
-    return QString::number(waited.count() / 1000.0);
-}
-
 QString tooLargeText(const AgentFailure &failure) {
-    const QString size = QString::number(failure.listSize) + u" 字节"_s;
+    const QString size = sizeText(failure.listSize);
     if (failure.limit > 0)
         return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
-               QString::number(failure.limit) + u" 字节），没有发送"_s;
+               sizeText(failure.limit) + u"），没有发送"_s;
     // The bus answered the call with its LimitsExceeded, a name of known length.
     if (!failure.errorName.isEmpty())
         return u"会话总线拒绝转交链接列表（"_s + size + u"）：超出了它的限制，下载代理没有收到"_s +
@@ -76,8 +74,8 @@ QString agentFailureReason(const AgentFailure &failure) {
     case AgentFailureKind::NotStartable:
         return u"系统无法启动下载代理"_s + inParentheses(bounded(failure.errorName));
     case AgentFailureKind::NoAnswer:
-        return u"下载代理 "_s + seconds(failure.waited) +
-               u" 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s;
+        return u"下载代理 "_s + durationText(failure.waited.count()) +
+               u"内没有回答，已不再等待；链接列表可能已经交给了它"_s;
     case AgentFailureKind::Left:
         return u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s;
     case AgentFailureKind::BusLost:
@@ -85,8 +83,8 @@ QString agentFailureReason(const AgentFailure &failure) {
     case AgentFailureKind::BusLostWhileSending:
         return u"发送链接列表时与会话总线的连接断开了，链接列表没有发完"_s;
     case AgentFailureKind::BusSilent:
-        return u"会话总线 "_s + seconds(failure.waited) +
-               u" 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s;
+        return u"会话总线 "_s + durationText(failure.waited.count()) +
+               u"内没有回应（总线程序可能停止了运行），链接列表没有发出"_s;
     case AgentFailureKind::AccessDenied:
         return u"会话总线不允许本程序调用下载代理"_s;
     case AgentFailureKind::ListTooLarge:

@@ -65,9 +65,6 @@ QString bounded(const QString &text, qsizetype lines, qsizetype characters) {
     return shown;
 }
 
-namespace {
-
-// "64 MiB" for a whole number of mebibytes, else the number of bytes.
 QString sizeText(qint64 bytes) {
     constexpr qint64 mebibyte = 1024 * 1024;
     if (bytes >= mebibyte && bytes % mebibyte == 0)
@@ -75,12 +72,13 @@ QString sizeText(qint64 bytes) {
     return QString::number(bytes) + u" 字节"_s;
 }
 
-// "50 秒" for whole seconds, else milliseconds.
 QString durationText(qint64 milliseconds) {
     if (milliseconds >= 1000 && milliseconds % 1000 == 0)
         return QString::number(milliseconds / 1000) + u" 秒"_s;
     return QString::number(milliseconds) + u" 毫秒"_s;
 }
+
+namespace {
 
 // Bytes from the server in quotes: printable ASCII kept, any other byte as
 // \xNN, cut after 32 bytes.
