@@ -79,9 +79,10 @@ private:
     void onSelectionNotify(const xcb_selection_notify_event_t &notify);
     void onPropertyChange(const xcb_property_notify_event_t &change);
     void onTargets(const xcb_get_property_reply_t &reply);
-    void onTextPiece(const xcb_get_property_reply_t &reply);
-    void onIncrementalPiece(const xcb_get_property_reply_t &reply);
-    bool appendPiece(const xcb_get_property_reply_t &reply);
+    void onValuePiece(const xcb_get_property_reply_t &reply);
+    bool beginText(const xcb_get_property_reply_t &reply);
+    void beginIncremental(const xcb_get_property_reply_t &reply);
+    void releaseProperty();
     void fallBackToPlainTargets();
     void abandonProperty();
     void deleteProperty(std::uint32_t property);
