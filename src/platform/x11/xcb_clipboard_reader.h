@@ -40,8 +40,8 @@ public:
     static XcbClipboardReader *ofApplication();
 
     /// Starts a read of at most `maxBytes`: `done` gets its result once, at
-    /// the latest when `deadline` has passed. One read at a time: another one
-    /// started meanwhile has no answer.
+    /// the latest when `deadline` has passed, unless the read is cancelled.
+    /// One read at a time: another one started meanwhile has no answer.
     void read(QDeadlineTimer deadline, qint64 maxBytes, std::function<void(ClipboardText)> done);
 
     /// Gives the read in progress up without calling its `done`, for a caller
