@@ -4,10 +4,10 @@
 
 #include "handoff/texts.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
+using lookup::texts::durationText;
 using lookup::texts::inParentheses;
+using lookup::texts::sizeText;
 using platform::AgentFailure;
 using platform::AgentFailureKind;
 
@@ -15,26 +15,22 @@ namespace handoff::texts {
 
 namespace {
 
-// Past this many characters without a space a run may break anywhere.
-constexpr qsizetype longestUnbrokenRun = 40;
-constexpr QChar breakOpportunity = QChar(0x200B); // ZERO WIDTH SPACE
-
 QString countsLine(QStringView start, qint64 added, qint64 failures) {
     return start + QString::number(added) + u"个  错误："_s + QString::number(failures) + u"个"_s;
 }
 
-QString seconds(std::chrono::milliseconds waited) {
-    return QString::number(waited.count() / 1000.0);
-}
-
 QString tooLargeText(const AgentFailure &failure) {
-    const QString size = QString::number(failure.listSize) + u" 字节"_s;
-    // Without a known limit the bus dropped the connection as the list came.
-    if (failure.limit <= 0)
-        return u"会话总线在接收链接列表（"_s + size +
-               u"）时断开了连接：它可能不允许这么大的列表，下载代理没有收到"_s;
-    return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
-           QString::number(failure.limit) + u" 字节），没有发送"_s;
+    const QString size = sizeText(failure.listSize);
+    if (failure.limit > 0)
+        return u"链接列表过大（"_s + size + u"），超过一条 D-Bus 消息的上限（"_s +
+               sizeText(failure.limit) + u"），没有发送"_s;
+    // The bus answered the call with its LimitsExceeded, a name of known length.
+    if (!failure.errorName.isEmpty())
+        return u"会话总线拒绝转交链接列表（"_s + size + u"）：超出了它的限制，下载代理没有收到"_s +
+               inParentheses(failure.errorName);
+    // Neither: the bus dropped the connection as the list came.
+    return u"会话总线在接收链接列表（"_s + size +
+           u"）时断开了连接：它可能不允许这么大的列表，下载代理没有收到"_s;
 }
 
 QString agentErrorText(const AgentFailure &failure) {
@@ -46,23 +42,6 @@ QString agentErrorText(const AgentFailure &failure) {
 
 QString busDetail(const AgentFailure &failure) {
     return bounded(failure.errorName.isEmpty() ? failure.errorMessage : failure.errorName);
-}
-
-// Lets every run of more than longestUnbrokenRun characters without a space
-// break, so that a box wraps it.
-QString breakable(const QString &text) {
-    QString result;
-    result.reserve(text.size());
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > longestUnbrokenRun && !c.isLowSurrogate()) {
-            result += breakOpportunity;
-            run = 1;
-        }
-        result += c;
-    }
-    return result;
 }
 
 } // namespace
@@ -95,8 +74,8 @@ QString agentFailureReason(const AgentFailure &failure) {
     case AgentFailureKind::NotStartable:
         return u"系统无法启动下载代理"_s + inParentheses(bounded(failure.errorName));
     case AgentFailureKind::NoAnswer:
-        return u"下载代理 "_s + seconds(failure.waited) +
-               u" 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s;
+        return u"下载代理 "_s + durationText(failure.waited.count()) +
+               u"内没有回答，已不再等待；链接列表可能已经交给了它"_s;
     case AgentFailureKind::Left:
         return u"下载代理没有回答就退出了；链接列表可能已经交给了它"_s;
     case AgentFailureKind::BusLost:
@@ -104,8 +83,8 @@ QString agentFailureReason(const AgentFailure &failure) {
     case AgentFailureKind::BusLostWhileSending:
         return u"发送链接列表时与会话总线的连接断开了，链接列表没有发完"_s;
     case AgentFailureKind::BusSilent:
-        return u"会话总线 "_s + seconds(failure.waited) +
-               u" 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s;
+        return u"会话总线 "_s + durationText(failure.waited.count()) +
+               u"内没有回应（总线程序可能停止了运行），链接列表没有发出"_s;
     case AgentFailureKind::AccessDenied:
         return u"会话总线不允许本程序调用下载代理"_s;
     case AgentFailureKind::ListTooLarge:
@@ -124,24 +103,7 @@ QString agentFailureReason(const AgentFailure &failure) {
 }
 
 QString bounded(const QString &text) {
-    QString lines = text.trimmed();
-    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    // The end of the last line shown.
-    qsizetype end = -1;
-    for (qsizetype line = 0; line < agentMessageLines; ++line) {
-        end = lines.indexOf(u'\n', end + 1);
-        if (end < 0)
-            break;
-    }
-    qsizetype kept = end < 0 ? lines.size() : end;
-    kept = std::min(kept, agentMessageCharacters);
-    // Never cut a pair of surrogates in two.
-    if (kept > 0 && kept < lines.size() && lines.at(kept - 1).isHighSurrogate())
-        --kept;
-    QString shown = breakable(lines.left(kept).trimmed());
-    if (kept < lines.size())
-        shown += u'…';
-    return shown;
+    return lookup::texts::bounded(text, agentMessageLines, agentMessageCharacters);
 }
 
 } // namespace handoff::texts

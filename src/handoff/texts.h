@@ -46,8 +46,7 @@ QString agentFailureMessage(const platform::AgentFailure &failure);
 QString agentFailureReason(const platform::AgentFailure &failure);
 
 /// At most agentMessageLines lines and agentMessageCharacters characters of
-/// `text`, then "…" when there was more; a long run without spaces may break
-/// anywhere, so that no word of it makes a box wider than the screen.
+/// `text` (lookup::texts::bounded), as a box shows an agent's message.
 QString bounded(const QString &text);
 
 } // namespace handoff::texts

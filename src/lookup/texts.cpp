@@ -15,13 +15,56 @@ using platform::TlsIssue;
 
 namespace lookup::texts {
 
+namespace {
+
+// Past this many characters without a space a run may break anywhere.
+constexpr qsizetype longestUnbrokenRun = 40;
+constexpr QChar breakOpportunity = QChar(0x200B); // ZERO WIDTH SPACE
+
+// Lets every run of more than longestUnbrokenRun characters without a space
+// break, so that a box wraps it.
+QString breakable(const QString &text) {
+    QString result;
+    result.reserve(text.size());
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestUnbrokenRun && !c.isLowSurrogate()) {
+            result += breakOpportunity;
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
+}
+
+} // namespace
+
 QString inParentheses(const QString &detail) {
     return detail.isEmpty() ? QString() : u"（"_s + detail + u"）"_s;
 }
 
-namespace {
+QString bounded(const QString &text, qsizetype lines, qsizetype characters) {
+    QString normalized = text.trimmed();
+    normalized.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    // The end of the last line shown.
+    qsizetype end = -1;
+    for (qsizetype line = 0; line < lines; ++line) {
+        end = normalized.indexOf(u'\n', end + 1);
+        if (end < 0)
+            break;
+    }
+    qsizetype kept = end < 0 ? normalized.size() : end;
+    kept = std::min(kept, characters);
+    // Never cut a pair of surrogates in two.
+    if (kept > 0 && kept < normalized.size() && normalized.at(kept - 1).isHighSurrogate())
+        --kept;
+    QString shown = breakable(normalized.left(kept).trimmed());
+    if (kept < normalized.size())
+        shown += u'…';
+    return shown;
+}
 
-// "64 MiB" for a whole number of mebibytes, else the number of bytes.
 QString sizeText(qint64 bytes) {
     constexpr qint64 mebibyte = 1024 * 1024;
     if (bytes >= mebibyte && bytes % mebibyte == 0)
@@ -29,12 +72,13 @@ QString sizeText(qint64 bytes) {
     return QString::number(bytes) + u" 字节"_s;
 }
 
-// "50 秒" for whole seconds, else milliseconds.
 QString durationText(qint64 milliseconds) {
     if (milliseconds >= 1000 && milliseconds % 1000 == 0)
         return QString::number(milliseconds / 1000) + u" 秒"_s;
     return QString::number(milliseconds) + u" 毫秒"_s;
 }
+
+namespace {
 
 // Bytes from the server in quotes: printable ASCII kept, any other byte as
 // \xNN, cut after 32 bytes.
@@ -54,8 +98,7 @@ QString quoted(QByteArrayView bytes) {
 
 // An address, perhaps from the server: its first 200 characters.
 QString shortened(const QString &address) {
-    constexpr qsizetype shown = 200;
-    return address.size() > shown ? address.first(shown) + u"…"_s : address;
+    return bounded(address, 1, 200);
 }
 
 QString tlsIssuesText(const QList<TlsIssue> &issues) {

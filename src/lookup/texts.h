@@ -29,6 +29,17 @@ inline constexpr QStringView emptyPage = u"页面为空";
 /// detail to its sentence; nothing for an empty detail.
 QString inParentheses(const QString &detail);
 
+/// "64 MiB" for a whole number of mebibytes, else "N 字节".
+QString sizeText(qint64 bytes);
+/// "50 秒" for whole seconds, else "N 毫秒".
+QString durationText(qint64 milliseconds);
+
+/// At most `lines` lines and `characters` characters of `text`, then "…"
+/// when there was more; a long run without spaces may break anywhere, so
+/// that no word of it makes a box wider than the screen. For what others
+/// wrote: a server's address, an agent's error message.
+QString bounded(const QString &text, qsizetype lines, qsizetype characters);
+
 /// The box of an answer with `status`.
 QString statusMessage(int status);
 /// The box of a request that failed as `failure` says.

@@ -18,13 +18,16 @@ namespace platform {
 /// sentence.
 struct AgentFailure {
     AgentFailureKind kind = AgentFailureKind::BusError;
-    /// The D-Bus error's name; empty for a list that was not sent.
+    /// The D-Bus error's name when the bus or the agent answered with one;
+    /// empty when no answer came (no bus, a connection lost, a time-out).
     QString errorName;
-    /// The D-Bus error's message, as the bus or the agent wrote it.
+    /// The D-Bus error's message, as the bus or the agent wrote it; without
+    /// an answer, the detail of what failed (the bus's address and why it
+    /// could not be reached, the system's error).
     QString errorMessage;
     /// The list's size in bytes, and the most a message may hold when this
-    /// side knows it (ListTooLarge; no limit when the bus dropped the
-    /// connection as the list came).
+    /// side knows it (ListTooLarge; no limit when the bus refused the call
+    /// with an error, or dropped the connection as the list came).
     qint64 listSize = 0;
     qint64 limit = 0;
     /// How long the hand-off waited (NoAnswer, BusSilent).
@@ -37,7 +40,7 @@ struct AgentOutcome {
         /// The agent answered the call; what it answered is not read.
         Delivered,
         /// The agent could not be reached, answered with an error or did not
-        /// answer in time; `failure` says which.
+        /// answer in time, or the bus was lost; `failure` says which.
         Failed,
         /// The call was given up before the agent answered: by abandon(), or
         /// because the application quit while it waited.

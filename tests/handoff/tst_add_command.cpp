@@ -283,7 +283,14 @@ void TestAddCommand::agentOutcomeIsShown_data() {
     tooLarge.limit = 134217728;
     QTest::newRow("a list too large to send")
         << platform::AgentOutcome::failed(tooLarge, false) << notAdded
-        << box(u"链接列表过大（134217728 字节），超过一条 D-Bus 消息的上限（134217728 字节），没有发送"_s);
+        << box(u"链接列表过大（128 MiB），超过一条 D-Bus 消息的上限（128 MiB），没有发送"_s);
+    AgentFailure beyondTheBusLimits = tooLarge;
+    beyondTheBusLimits.limit = 0;
+    beyondTheBusLimits.errorName = u"org.freedesktop.DBus.Error.LimitsExceeded"_s;
+    QTest::newRow("a list the bus refused, past its limits")
+        << platform::AgentOutcome::failed(beyondTheBusLimits, true) << notAdded
+        << box(u"会话总线拒绝转交链接列表（128 MiB）：超出了它的限制，下载代理没有收到"
+               u"（org.freedesktop.DBus.Error.LimitsExceeded）"_s);
     QTest::newRow("the bus silent")
         << failed(AgentFailureKind::BusSilent, false) << notAdded
         << box(u"会话总线 25 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s);

@@ -175,8 +175,13 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
 
     HttpFailure redirect = failure(HttpFailureKind::RefusedRedirect);
     redirect.address = u"data:"_s + QString(300, u'x');
+    // Cut, and breakable every 40 characters so that the box wraps it.
+    const QString zwsp = QString(QChar(0x200B));
     QTest::newRow("an address cut after 200 characters")
-        << redirect << u"拒绝重定向到网页以外的地址（data:"_s + QString(195, u'x') + u"…）"_s;
+        << redirect
+        << u"拒绝重定向到网页以外的地址（data:"_s + QString(35, u'x') + zwsp + QString(40, u'x') +
+               zwsp + QString(40, u'x') + zwsp + QString(40, u'x') + zwsp + QString(40, u'x') +
+               u"…）"_s;
 
     HttpFailure certificate = failure(HttpFailureKind::TlsCertificate);
     certificate.address = u"127.0.0.1:443"_s;

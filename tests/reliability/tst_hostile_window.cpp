@@ -197,8 +197,8 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice_data() {
         << u"下载代理报告了错误（org.example.Agent.Failed：磁盘空间不足）"_s << notAdded << 1 << 2;
     QTest::newRow("never replies")
         << std::optional(silent) << QString() << 500
-        << u"下载代理 0.5 秒内没有回答，已不再等待；链接列表可能已经交给了它"_s << unconfirmed << 1
-        << 2;
+        << u"下载代理 500 毫秒内没有回答，已不再等待；链接列表可能已经交给了它"_s << unconfirmed
+        << 1 << 2;
     // Gone after the first call, so the second finds no agent.
     QTest::newRow("exits in the middle of the call")
         << std::optional(exits) << QString() << 20000

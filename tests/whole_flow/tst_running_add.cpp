@@ -487,7 +487,7 @@ void TestRunningAdd::stoppedBusDaemonNeverFreezesTheWindow_data() {
         << false << true << unreached() << u"未能添加下载：1个  错误：0个"_s << 0;
     QTest::newRow("stopped before Add, the time-out")
         << false << false
-        << u"提示|下载代理调用失败:会话总线 1.5 秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s
+        << u"提示|下载代理调用失败:会话总线 1500 毫秒内没有回应（总线程序可能停止了运行），链接列表没有发出"_s
         << u"未能添加下载：1个  错误：0个"_s << 0;
     // The list went before the stop: it may be with the agent.
     QTest::newRow("stopped while the call waits, 取消")

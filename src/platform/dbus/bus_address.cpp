@@ -29,12 +29,6 @@ bool isClientUnixAddress(QStringView address) {
     return sockets == 1;
 }
 
-// The bytes that an address's value may hold unescaped.
-bool mayStandUnescaped(char byte) {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || QByteArrayView("-_/.\\*").contains(byte);
-}
-
 } // namespace
 
 UsableBusAddresses usableBusAddresses(const QString &addressList) {
@@ -60,14 +54,9 @@ QString sessionBusAddress() {
     const QString socket = runtime + u"/bus"_s;
     if (!QFileInfo::exists(socket))
         return {};
-    QString escaped;
-    for (const char byte : socket.toUtf8()) {
-        if (mayStandUnescaped(byte))
-            escaped += QChar::fromLatin1(byte);
-        else
-            escaped += u'%' + QString::number(quint8(byte), 16).rightJustified(2, u'0');
-    }
-    return u"unix:path="_s + escaped;
+    // A value may hold [-0-9A-Za-z_/.\*] as they are and every other byte
+    // %-escaped: URI's unreserved characters but "~", and "/\*".
+    return u"unix:path="_s + QString::fromLatin1(socket.toUtf8().toPercentEncoding("/\\*", "~"));
 }
 
 } // namespace platform

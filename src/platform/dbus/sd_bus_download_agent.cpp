@@ -262,8 +262,9 @@ private:
         if (!m_connected)
             return notReached(m_address, systemError(error));
         // dbus-daemon drops the connection of a client that sends a message
-        // past its limit instead of answering it.
-        if (m_listSize > dbusDaemonMessageLimit) {
+        // past its limit instead of answering it: before the list went out
+        // whole. Lost after that, the bus had taken it.
+        if (!m_sent && m_listSize > dbusDaemonMessageLimit) {
             AgentFailure tooLarge = failureOf(AgentFailureKind::ListTooLarge);
             tooLarge.listSize = m_listSize;
             return AgentOutcome::failed(tooLarge, m_sent);
@@ -335,9 +336,11 @@ AgentFailureKind agentFailureKindOf(QStringView name) {
     };
     if (isOneOf({u"ServiceUnknown", u"NameHasNoOwner"}))
         return AgentFailureKind::NotRunning;
-    if (error.startsWith(u"Spawn."))
+    // The bus answers TimedOut for an agent it started that did not take its
+    // name in time: the call never reached an agent.
+    if (error.startsWith(u"Spawn.") || error == u"TimedOut")
         return AgentFailureKind::NotStartable;
-    if (isOneOf({u"NoReply", u"Timeout", u"TimedOut"}))
+    if (isOneOf({u"NoReply", u"Timeout"}))
         return AgentFailureKind::NoAnswer;
     if (error == u"Disconnected")
         return AgentFailureKind::BusLost;

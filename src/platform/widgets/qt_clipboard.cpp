@@ -72,8 +72,12 @@ ClipboardText readOverX11(XcbClipboardReader &reader) {
     LocalWait<ClipboardText> read;
     reader.read(QDeadlineTimer(readBound), maxClipboardBytes,
                 [&](ClipboardText text) { read.end(std::move(text)); });
-    // A program that quits meanwhile pastes nothing.
-    return read.wait().value_or(ClipboardText::noAnswer());
+    if (const std::optional<ClipboardText> &text = read.wait())
+        return *text;
+    // The program quits meanwhile and pastes nothing; the read must not call
+    // back into this frame once it has returned.
+    reader.cancel();
+    return ClipboardText::noAnswer();
 }
 
 } // namespace

@@ -14,8 +14,10 @@ class XcbClipboardReader;
 
 /// The system clipboard: on X11 read from its owner over Qt's connection
 /// within one deadline, elsewhere (and for the window's own copy) through
-/// QClipboard. A read waits in a local event loop, so the window keeps
-/// painting; the window's input is for the caller to hold back meanwhile.
+/// QClipboard. The read on X11 waits in a local event loop, so the window
+/// keeps painting; the window's input is for the caller to hold back
+/// meanwhile. When the program quits during that wait, the read is given up
+/// and has no answer.
 class QtClipboard final : public Clipboard {
 public:
     /// Where another program's clipboard is read on X11.

@@ -314,10 +314,8 @@ void XcbClipboardReader::collectReply() {
         giveUp();
     } else if (m_step == Step::ReadingTargets) {
         onTargets(*reply);
-    } else if (m_incremental) {
-        onIncrementalPiece(*reply);
     } else {
-        onTextPiece(*reply);
+        onValuePiece(*reply);
     }
 }
 
@@ -343,84 +341,81 @@ void XcbClipboardReader::onTargets(const xcb_get_property_reply_t &reply) {
         askForNextText();
 }
 
-// A value in one property, read piece by piece; or the start of a transfer
-// in pieces.
-void XcbClipboardReader::onTextPiece(const xcb_get_property_reply_t &reply) {
-    const std::uint32_t property = m_atoms->properties[m_property];
-    if (!m_text) {
-        if (reply.type == m_atoms->incr) {
-            // The value is the text's size, at least.
-            m_announcedBytes =
-                reply.format == 32 && valueLength(reply) >= 4
-                    ? *static_cast<const std::uint32_t *>(xcb_get_property_value(&reply))
-                    : 0;
-            if (m_announcedBytes > m_maxBytes) {
-                abandonProperty();
-                finish(ClipboardText::tooLarge(m_announcedBytes));
-                return;
-            }
-            m_incremental = true;
-            m_step = Step::AwaitingPiece;
-            // Deleting it asks for the first piece.
-            deleteProperty(property);
-            return;
-        }
-        const auto encoding = textEncodingOf(reply.type, reply.format, m_atoms->text);
-        const qint64 size = valueLength(reply) + qint64(reply.bytes_after);
-        if (!encoding || size > m_maxBytes) {
-            deleteProperty(property);
-            if (encoding)
-                finish(ClipboardText::tooLarge(size));
-            else
-                askForNextText();
-            return;
-        }
-        m_text.emplace(*encoding, m_maxBytes, size);
+// A piece of the value in the property: of a value in one property, read
+// piece by piece, or of a transfer in pieces, where deleting each piece asks
+// for the next and an empty piece ends it.
+void XcbClipboardReader::onValuePiece(const xcb_get_property_reply_t &reply) {
+    if (m_incremental && m_offsetWords == 0 && valueLength(reply) == 0 && reply.bytes_after == 0) {
+        deleteProperty(m_atoms->properties[m_property]);
+        finish(ClipboardText::of(m_text ? m_text->take() : QString()));
+        return;
     }
-    if (!appendPiece(reply)) {
-        deleteProperty(property);
+    if (!m_text && !beginText(reply))
+        return;
+    if (!m_text->append(valueOf(reply))) {
+        releaseProperty();
         finish(ClipboardText::tooLarge(-1));
     } else if (reply.bytes_after > 0) {
         m_offsetWords += std::uint32_t(valueLength(reply) / 4);
         readProperty(m_offsetWords, pieceWords);
+    } else if (m_incremental) {
+        m_offsetWords = 0;
+        m_step = Step::AwaitingPiece;
+        deleteProperty(m_atoms->properties[m_property]);
     } else {
-        deleteProperty(property);
+        deleteProperty(m_atoms->properties[m_property]);
         finish(ClipboardText::of(m_text->take()));
     }
 }
 
-// Deleting each piece asks for the next; an empty piece ends the transfer.
-void XcbClipboardReader::onIncrementalPiece(const xcb_get_property_reply_t &reply) {
-    const std::uint32_t property = m_atoms->properties[m_property];
-    if (m_offsetWords == 0 && valueLength(reply) == 0 && reply.bytes_after == 0) {
-        deleteProperty(property);
-        finish(ClipboardText::of(m_text ? m_text->take() : QString()));
-        return;
+// Starts the text with the first piece of its value; false when there is no
+// text to take from it and the read has gone on without.
+bool XcbClipboardReader::beginText(const xcb_get_property_reply_t &reply) {
+    if (!m_incremental && reply.type == m_atoms->incr) {
+        beginIncremental(reply);
+        return false;
     }
-    if (!m_text) {
-        const auto encoding = textEncodingOf(reply.type, reply.format, m_atoms->text);
-        if (!encoding) {
-            abandonProperty();
-            askForNextText();
-            return;
-        }
-        m_text.emplace(*encoding, m_maxBytes, m_announcedBytes);
+    const auto encoding = textEncodingOf(reply.type, reply.format, m_atoms->text);
+    if (!encoding) {
+        releaseProperty();
+        askForNextText();
+        return false;
     }
-    if (!appendPiece(reply)) {
-        abandonProperty();
-        finish(ClipboardText::tooLarge(-1));
-    } else if (reply.bytes_after > 0) {
-        m_offsetWords += std::uint32_t(valueLength(reply) / 4);
-        readProperty(m_offsetWords, pieceWords);
-    } else {
-        m_offsetWords = 0;
-        m_step = Step::AwaitingPiece;
-        deleteProperty(property);
+    // A transfer in pieces announced its size; a value in one property has it.
+    const qint64 size =
+        m_incremental ? m_announcedBytes : valueLength(reply) + qint64(reply.bytes_after);
+    if (!m_incremental && size > m_maxBytes) {
+        releaseProperty();
+        finish(ClipboardText::tooLarge(size));
+        return false;
     }
+    m_text.emplace(*encoding, m_maxBytes, size);
+    return true;
 }
 
-bool XcbClipboardReader::appendPiece(const xcb_get_property_reply_t &reply) {
-    return m_text->append(valueOf(reply));
+// The owner sends the text in pieces: the value is its size, at least.
+void XcbClipboardReader::beginIncremental(const xcb_get_property_reply_t &reply) {
+    m_announcedBytes = reply.format == 32 && valueLength(reply) >= 4
+                           ? *static_cast<const std::uint32_t *>(xcb_get_property_value(&reply))
+                           : 0;
+    if (m_announcedBytes > m_maxBytes) {
+        abandonProperty();
+        finish(ClipboardText::tooLarge(m_announcedBytes));
+        return;
+    }
+    m_incremental = true;
+    m_step = Step::AwaitingPiece;
+    // Deleting it asks for the first piece.
+    deleteProperty(m_atoms->properties[m_property]);
+}
+
+// Done with the property: an owner that sends pieces may go on writing it,
+// so it is left to drain; a value in one property is just deleted.
+void XcbClipboardReader::releaseProperty() {
+    if (m_incremental)
+        abandonProperty();
+    else
+        deleteProperty(m_atoms->properties[m_property]);
 }
 
 // Leaves the property to an owner that may still write it: whatever it
@@ -451,6 +446,11 @@ void XcbClipboardReader::giveUp() {
     finish(ClipboardText::noAnswer());
 }
 
+void XcbClipboardReader::cancel() {
+    m_done = {};
+    giveUp();
+}
+
 void XcbClipboardReader::finish(ClipboardText result) {
     m_deadlineTimer.stop();
     m_targetsTimer.stop();
@@ -458,7 +458,8 @@ void XcbClipboardReader::finish(ClipboardText result) {
     m_step = Step::Idle;
     m_candidates.clear();
     m_text.reset();
-    std::exchange(m_done, {})(std::move(result));
+    if (const auto done = std::exchange(m_done, {}))
+        done(std::move(result));
 }
 
 } // namespace platform

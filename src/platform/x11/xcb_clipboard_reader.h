@@ -40,9 +40,13 @@ public:
     static XcbClipboardReader *ofApplication();
 
     /// Starts a read of at most `maxBytes`: `done` gets its result once, at
-    /// the latest when `deadline` has passed. One read at a time: another one
-    /// started meanwhile has no answer.
+    /// the latest when `deadline` has passed, unless the read is cancelled.
+    /// One read at a time: another one started meanwhile has no answer.
     void read(QDeadlineTimer deadline, qint64 maxBytes, std::function<void(ClipboardText)> done);
+
+    /// Gives the read in progress up without calling its `done`, for a caller
+    /// that no longer waits for it; the next read may start at once.
+    void cancel();
 
     /// How long the owner has to answer for its list of targets before the
     /// read asks for text without it.
@@ -75,9 +79,10 @@ private:
     void onSelectionNotify(const xcb_selection_notify_event_t &notify);
     void onPropertyChange(const xcb_property_notify_event_t &change);
     void onTargets(const xcb_get_property_reply_t &reply);
-    void onTextPiece(const xcb_get_property_reply_t &reply);
-    void onIncrementalPiece(const xcb_get_property_reply_t &reply);
-    bool appendPiece(const xcb_get_property_reply_t &reply);
+    void onValuePiece(const xcb_get_property_reply_t &reply);
+    bool beginText(const xcb_get_property_reply_t &reply);
+    void beginIncremental(const xcb_get_property_reply_t &reply);
+    void releaseProperty();
     void fallBackToPlainTargets();
     void abandonProperty();
     void deleteProperty(std::uint32_t property);

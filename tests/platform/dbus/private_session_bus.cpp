@@ -125,6 +125,14 @@ void PrivateSessionBus::denyCallsTo(const QString &name) {
     m_denials += u"\n    <deny send_destination=\""_s + name + u"\"/>"_s;
 }
 
+void PrivateSessionBus::limitServiceStart(std::chrono::milliseconds timeout) {
+    m_serviceStartTimeout = timeout;
+}
+
+void PrivateSessionBus::allowNoPendingReplies() {
+    m_noPendingReplies = true;
+}
+
 void PrivateSessionBus::keepTheDefaultMessageLimit() {
     m_defaultMessageLimit = true;
 }
@@ -162,6 +170,8 @@ bool PrivateSessionBus::start(QString *error) {
     text.replace("@LISTEN@", listen);
     text.replace("@SERVICE_DIR@", m_dir.filePath(u"services"_s).toUtf8());
     text.replace("@DENIALS@", m_denials.toUtf8());
+    text.replace("@SERVICE_START_TIMEOUT@", QByteArray::number(m_serviceStartTimeout.count()));
+    text.replace("@MAX_REPLIES@", m_noPendingReplies ? "0" : "50000");
     // dbus-daemon's own limit is 32 MiB; the tests' allows lists of any size.
     text.replace("@MAX_MESSAGE_SIZE@", m_defaultMessageLimit ? "33554432" : "1000000000");
     config.write(text);

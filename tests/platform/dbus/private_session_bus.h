@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -58,8 +59,15 @@ public:
     /// before start().
     void offerService(const QString &name, const QString &program, const QStringList &arguments);
 
+    /// Gives a service the bus starts `timeout` to take its name instead of
+    /// the tests' 10 s; call before start().
+    void limitServiceStart(std::chrono::milliseconds timeout);
     /// Makes the bus refuse every call to `name`; call before start().
     void denyCallsTo(const QString &name);
+    /// Makes the bus answer every call that awaits a reply with
+    /// LimitsExceeded, as one whose limit of pending replies is reached; call
+    /// before start().
+    void allowNoPendingReplies();
     /// Gives the bus dbus-daemon's own limit on a message's size (32 MiB)
     /// instead of the tests' larger one; call before start().
     void keepTheDefaultMessageLimit();
@@ -90,6 +98,8 @@ private:
     QProcess m_daemon;
     QString m_address;
     QString m_denials;
+    std::chrono::milliseconds m_serviceStartTimeout{10'000};
+    bool m_noPendingReplies = false;
     bool m_defaultMessageLimit = false;
     bool m_abstractSocket = false;
     std::vector<std::unique_ptr<QProcess>> m_agents;

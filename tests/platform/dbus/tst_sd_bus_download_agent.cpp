@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,15 +32,17 @@ namespace {
 constexpr auto callTimeout = 20s;
 
 enum class Setup {
-    NoAgent,          ///< nothing owns the name and nothing can start
-    RunningAgent,     ///< a fake agent already owns the name
-    ActivatedAgent,   ///< a fake agent is started by the bus on the call
-    BrokenActivation, ///< the .service file names a program that is not there
-    DeniedAgent,      ///< a fake agent owns the name, and the bus lets no one call it
-    VanishingBus,     ///< a fake agent owns the name, and the bus stops during the call
-    AbstractSocket,   ///< a fake agent owns the name on a bus listening on an abstract socket
-    NoBus,            ///< nothing listens at the bus address
-    OtherTransports,  ///< the address names no unix: socket, only other transports
+    NoAgent,           ///< nothing owns the name and nothing can start
+    RunningAgent,      ///< a fake agent already owns the name
+    ActivatedAgent,    ///< a fake agent is started by the bus on the call
+    BrokenActivation,  ///< the .service file names a program that is not there
+    StalledActivation, ///< the bus starts a program that never takes the name
+    DeniedAgent,       ///< a fake agent owns the name, and the bus lets no one call it
+    BusAtItsLimits,    ///< a fake agent owns the name, and the bus takes no call past its limits
+    VanishingBus,      ///< a fake agent owns the name, and the bus stops during the call
+    AbstractSocket,    ///< a fake agent owns the name on a bus listening on an abstract socket
+    NoBus,             ///< nothing listens at the bus address
+    OtherTransports,   ///< the address names no unix: socket, only other transports
 };
 
 QString folder() {
@@ -87,11 +90,19 @@ private:
         if (setup == Setup::BrokenActivation)
             bus.offerService(download_agent_contract::service.toString(),
                              bus.filePath(u"no-such-agent"_s), {});
+        if (setup == Setup::StalledActivation) {
+            bus.offerService(download_agent_contract::service.toString(), u"/bin/sleep"_s,
+                             {u"30"_s});
+            bus.limitServiceStart(300ms);
+        }
+        if (setup == Setup::BusAtItsLimits)
+            bus.allowNoPendingReplies();
         if (setup == Setup::DeniedAgent)
             bus.denyCallsTo(download_agent_contract::service.toString());
         QVERIFY2(bus.start(&error), qPrintable(error));
         if (setup == Setup::RunningAgent || setup == Setup::DeniedAgent ||
-            setup == Setup::VanishingBus || setup == Setup::AbstractSocket)
+            setup == Setup::BusAtItsLimits || setup == Setup::VanishingBus ||
+            setup == Setup::AbstractSocket)
             QVERIFY2(bus.startAgent(options, &error), qPrintable(error));
     }
 };
@@ -156,6 +167,7 @@ private Q_SLOTS:
     void usableAddresses_data();
     void usableAddresses();
     void usesTheSessionBusByDefault();
+    void sessionBusOfTheUsersSession_data();
     void sessionBusOfTheUsersSession();
     void handsEachListOverOnce();
     void abandonEndsTheWait();
@@ -240,9 +252,15 @@ void TestSdBusDownloadAgent::reportsFailures_data() {
     QTest::newRow("activation fails")
         << Setup::BrokenActivation << Mode::Record << QString() << wait << Kind::NotStartable
         << u"org.freedesktop.DBus.Error.Spawn.*"_s << true << 0;
+    QTest::newRow("activation times out")
+        << Setup::StalledActivation << Mode::Record << QString() << wait << Kind::NotStartable
+        << u"org.freedesktop.DBus.Error.TimedOut"_s << true << 0;
     QTest::newRow("calls to the agent denied")
         << Setup::DeniedAgent << Mode::Record << QString() << wait << Kind::AccessDenied
         << u"org.freedesktop.DBus.Error.AccessDenied"_s << true << 0;
+    QTest::newRow("the bus at its limits")
+        << Setup::BusAtItsLimits << Mode::Record << QString() << wait << Kind::ListTooLarge
+        << u"org.freedesktop.DBus.Error.LimitsExceeded"_s << true << 0;
     QTest::newRow("error with a message") << Setup::RunningAgent << Mode::Error << u"磁盘空间不足"_s
                                           << wait << Kind::AgentError << agentError << true << 1;
     QTest::newRow("error without a message") << Setup::RunningAgent << Mode::Error << QString()
@@ -316,7 +334,8 @@ void TestSdBusDownloadAgent::errorsHaveTheirKind_data() {
     bus("Spawn.ExecFailed", Kind::NotStartable);
     bus("NoReply", Kind::NoAnswer);
     bus("Timeout", Kind::NoAnswer);
-    bus("TimedOut", Kind::NoAnswer);
+    // The bus's answer when the agent it started does not take its name in time.
+    bus("TimedOut", Kind::NotStartable);
     bus("Disconnected", Kind::BusLost);
     bus("AccessDenied", Kind::AccessDenied);
     bus("AuthFailed", Kind::AccessDenied);
@@ -398,38 +417,64 @@ void TestSdBusDownloadAgent::sendsNoListPastOneMessage() {
 
 void TestSdBusDownloadAgent::listsTooLargeForTheBusAreTold_data() {
     QTest::addColumn<qsizetype>("size");
-    QTest::addColumn<bool>("delivered");
-    // Under dbus-daemon's own limit of 32 MiB, and over it.
-    QTest::newRow("30 MB") << qsizetype(30'000'000) << true;
-    QTest::newRow("34 MB") << qsizetype(34'000'000) << false;
+    // Whether the bus keeps dbus-daemon's own limit of 32 MiB, or stops
+    // once the agent has the list.
+    QTest::addColumn<bool>("defaultLimit");
+    QTest::addColumn<bool>("lostOnArrival");
+    QTest::addColumn<AgentOutcome::Status>("status");
+    QTest::addColumn<AgentFailureKind>("kind");
+    QTest::addColumn<int>("received");
+
+    using Status = AgentOutcome::Status;
+    using Kind = AgentFailureKind;
+    const auto none = Kind::BusError;
+    QTest::newRow("30 MB") << qsizetype(30'000'000) << true << false << Status::Delivered << none
+                           << 1;
+    QTest::newRow("34 MB") << qsizetype(34'000'000) << true << false << Status::Failed
+                           << Kind::ListTooLarge << 0;
+    // The bus took the list whole: losing it later says nothing of its size.
+    QTest::newRow("34 MB taken, the bus lost after")
+        << qsizetype(34'000'000) << false << true << Status::Failed << Kind::BusLost << 1;
 }
 
 // A bus with dbus-daemon's own limit drops the connection of a client that
 // sends a larger message instead of answering it: the failure says so, with
-// the list's size, and not that the bus went away.
+// the list's size, and not that the bus went away; a bus that took the list
+// and went away later may have handed it on.
 void TestSdBusDownloadAgent::listsTooLargeForTheBusAreTold() {
     QFETCH(qsizetype, size);
-    QFETCH(bool, delivered);
+    QFETCH(bool, defaultLimit);
+    QFETCH(bool, lostOnArrival);
+    QFETCH(AgentOutcome::Status, status);
+    QFETCH(AgentFailureKind, kind);
+    QFETCH(int, received);
     FakeAgentOnBus fake;
-    fake.bus.keepTheDefaultMessageLimit();
+    if (defaultLimit)
+        fake.bus.keepTheDefaultMessageLimit();
+    if (lostOnArrival)
+        fake.options.mode = FakeAgentOptions::Mode::Silent;
     if (!fake.start(Setup::RunningAgent))
         return;
+    WhenReceived vanish(fake, [&fake] { fake.bus.stop(); });
+    if (!lostOnArrival)
+        vanish.cancel();
     QString list = folder() + entry(u"a1"_s, {});
     list.resize(size, u'x');
 
     const AgentOutcome outcome = handOff(fake.bus.address(), list);
-    if (delivered) {
-        QCOMPARE(outcome.status, AgentOutcome::Status::Delivered);
-        QCOMPARE(fake.received().size(), 1);
-        QCOMPARE(fake.received().first().size(), size);
+    QCOMPARE(outcome.status, status);
+    const QStringList lists = fake.received();
+    QCOMPARE(lists.size(), received);
+    if (received > 0)
+        QCOMPARE(lists.first().size(), size);
+    if (status == AgentOutcome::Status::Delivered)
         return;
+    QCOMPARE(outcome.failure.kind, kind);
+    QCOMPARE(outcome.mayHaveArrived(), lostOnArrival);
+    if (kind == AgentFailureKind::ListTooLarge) {
+        QCOMPARE(outcome.failure.listSize, qint64(size));
+        QCOMPARE(outcome.failure.limit, 0);
     }
-    QCOMPARE(outcome.status, AgentOutcome::Status::Failed);
-    QCOMPARE(outcome.failure.kind, AgentFailureKind::ListTooLarge);
-    QCOMPARE(outcome.failure.listSize, qint64(size));
-    QCOMPARE(outcome.failure.limit, 0);
-    QVERIFY(!outcome.mayHaveArrived());
-    QCOMPARE(fake.received(), QStringList());
 }
 
 void TestSdBusDownloadAgent::usableAddresses_data() {
@@ -481,25 +526,40 @@ void TestSdBusDownloadAgent::usesTheSessionBusByDefault() {
     QCOMPARE(fake.received(), QStringList{folder()});
 }
 
+void TestSdBusDownloadAgent::sessionBusOfTheUsersSession_data() {
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("what stands as it is") << u"run-1000_a.b/c\\d*e"_s << u"run-1000_a.b/c\\d*e"_s;
+    QTest::newRow("Chinese and a space") << u"运行 dir"_s << u"%E8%BF%90%E8%A1%8C%20dir"_s;
+    // Characters that separate an address's parts, or escape.
+    QTest::newRow("separators and %") << u"a,b;c=d:e%f"_s << u"a%2Cb%3Bc%3Dd%3Ae%25f"_s;
+    QTest::newRow("what URIs leave alone") << u"~user+x!'()"_s << u"%7Euser%2Bx%21%27%28%29"_s;
+}
+
 // Without DBUS_SESSION_BUS_ADDRESS the bus of the user's session is the
-// socket "bus" in the runtime directory, as sd-bus and libdbus find it.
+// socket "bus" in the runtime directory, as sd-bus and libdbus find it: its
+// path stands in the address with every byte but [-0-9A-Za-z_/.\*] escaped.
 void TestSdBusDownloadAgent::sessionBusOfTheUsersSession() {
+    QFETCH(QString, runtime);
+    QFETCH(QString, escaped);
     const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     QTemporaryDir parent;
-    const QString runtime = parent.filePath(u"运行 dir"_s);
-    QVERIFY(QDir().mkpath(runtime));
+    // A path of letters, digits, "-", "_" and "/", which stand as they are.
+    QVERIFY(QRegularExpression(u"^[-0-9A-Za-z_/]+$"_s).match(parent.path()).hasMatch());
+    const QString directory = parent.filePath(runtime);
+    QVERIFY(QDir().mkpath(directory));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    qputenv("XDG_RUNTIME_DIR", directory.toUtf8());
     const QString none = platform::sessionBusAddress();
-    QFile(runtime + u"/bus"_s).open(QIODevice::WriteOnly);
+    QFile(directory + u"/bus"_s).open(QIODevice::WriteOnly);
     const QString found = platform::sessionBusAddress();
     qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
 
     QCOMPARE(none, QString());
-    QString escaped = QString::fromUtf8(parent.path().toUtf8().toPercentEncoding("/-_.*"));
-    QCOMPARE(found, u"unix:path="_s + escaped + u"/%e8%bf%90%e8%a1%8c%20dir/bus"_s);
+    QCOMPARE(found, u"unix:path="_s + parent.path() + u'/' + escaped + u"/bus"_s);
 }
 
 void TestSdBusDownloadAgent::handsEachListOverOnce() {

@@ -87,6 +87,27 @@ private:
     QWidget &m_window;
 };
 
+// Reads with the application's reader, waiting for the result.
+ClipboardText readDirectly(int deadlineMs, qint64 maxBytes) {
+    auto *reader = platform::XcbClipboardReader::ofApplication();
+    std::optional<ClipboardText> read;
+    QEventLoop waiting;
+    reader->read(QDeadlineTimer(deadlineMs), maxBytes, [&](ClipboardText result) {
+        read = std::move(result);
+        waiting.quit();
+    });
+    if (!read)
+        waiting.exec();
+    return *read;
+}
+
+// After the application was told to quit, no event loop runs until the
+// application's own has run once more.
+void letEventLoopsRunAgain() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 } // namespace
 
 class TestX11Clipboard : public QObject {
@@ -101,6 +122,8 @@ private Q_SLOTS:
     void aStoppedOwnerLivesOnAndKeepsTheClipboard();
     void aReadStopsAtItsBound_data();
     void aReadStopsAtItsBound();
+    void aCancelledReadCallsNoOneBack();
+    void quittingDuringPasteLeavesNoReadBehind();
     void qtsPathKeepsTheBoxWhenNoAnswerCame_data();
     void qtsPathKeepsTheBoxWhenNoAnswerCame();
 };
@@ -271,23 +294,60 @@ void TestX11Clipboard::aReadStopsAtItsBound() {
 
     ClipboardOwner owner(ClipboardOwner::scripted(options), data);
     QVERIFY(owner.holdsClipboard());
-    auto *reader = platform::XcbClipboardReader::ofApplication();
-    QVERIFY(reader != nullptr);
-    std::optional<ClipboardText> read;
-    QEventLoop waiting;
-    reader->read(QDeadlineTimer(4000), 1 << 20, [&](ClipboardText result) {
-        read = std::move(result);
-        waiting.quit();
-    });
-    if (!read)
-        waiting.exec();
+    QVERIFY(platform::XcbClipboardReader::ofApplication() != nullptr);
+    const ClipboardText read = readDirectly(4000, 1 << 20);
 
-    QCOMPARE(read->outcome, outcome);
-    QCOMPARE(read->size, size);
+    QCOMPARE(read.outcome, outcome);
+    QCOMPARE(read.size, size);
     if (outcome == ClipboardText::Outcome::Text)
-        QCOMPARE(read->text, QString::fromLatin1(data));
+        QCOMPARE(read.text, QString::fromLatin1(data));
     QTest::qWait(200);
     QVERIFY(owner.isRunning());
+}
+
+// A caller that stops waiting (the program quits during Paste) cancels its
+// read: nothing calls it back, not even at the deadline, and the next read
+// need not wait for that deadline.
+void TestX11Clipboard::aCancelledReadCallsNoOneBack() {
+    ClipboardOwner owner(ClipboardOwner::xclip("UTF8_STRING"), chineseText.toUtf8());
+    QVERIFY(owner.holdsClipboard());
+    owner.stop();
+    auto *reader = platform::XcbClipboardReader::ofApplication();
+    QVERIFY(reader != nullptr);
+    int calls = 0;
+    reader->read(QDeadlineTimer(500), platform::maxClipboardBytes,
+                 [&calls](const ClipboardText &) { ++calls; });
+    QTest::qWait(50);
+    reader->cancel();
+    owner.resume();
+
+    const ClipboardText next = readDirectly(4000, platform::maxClipboardBytes);
+    QCOMPARE(next.outcome, ClipboardText::Outcome::Text);
+    QCOMPARE(next.text, chineseText);
+    // Past the cancelled read's deadline; its owner has answered it late.
+    QTest::qWait(700);
+    QCOMPARE(calls, 0);
+}
+
+// The program quits while Paste waits for a hung owner, which answers once
+// the wait is left: Paste keeps the box's text, and its read is over, so
+// the late answer calls nothing back and the next Paste reads the text.
+void TestX11Clipboard::quittingDuringPasteLeavesNoReadBehind() {
+    Window window;
+    ClipboardOwner owner(ClipboardOwner::xclip("UTF8_STRING"), chineseText.toUtf8());
+    QVERIFY(owner.holdsClipboard());
+    owner.stop();
+    // As the program's quit does: every event loop ends.
+    QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+    window.paste();
+    QCOMPARE(window.form.text1()->toPlainText(), oldText);
+    letEventLoopsRunAgain();
+
+    owner.resume();
+    window.paste();
+    QCOMPARE(window.form.text1()->toPlainText(), chineseText);
+    QTest::qWait(200);
+    QVERIFY2(owner.isRunning(), owner.errors().constData());
 }
 
 void TestX11Clipboard::qtsPathKeepsTheBoxWhenNoAnswerCame_data() {
