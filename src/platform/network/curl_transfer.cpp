@@ -181,8 +181,8 @@ CurlTransfer::Result CurlTransfer::run() {
     if (m_multi == nullptr || m_easy == nullptr)
         return {httpFailure(HttpFailureKind::OutOfMemory), std::nullopt, 0};
     m_silence.start();
-    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
-        return {failureFor(HttpFailureKind::SocketFailed, m_target.route.server), std::nullopt, 0};
+    if (const CURLMcode added = curl_multi_add_handle(m_multi, m_easy); added != CURLM_OK)
+        return {failureOfMulti(added, m_target.route), std::nullopt, 0};
     m_wait.wait();
     m_curlTimer.stop();
     m_silence.stop();
@@ -227,7 +227,14 @@ void CurlTransfer::act(curl_socket_t socket, int events) {
     if (socket != CURL_SOCKET_TIMEOUT)
         m_silence.start();
     int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    if (const CURLMcode acted = curl_multi_socket_action(m_multi, socket, events, &running);
+        acted != CURLM_OK) {
+        // libcurl drives the transfer no further: waiting on would end it as
+        // a time-out that never was.
+        fail(failureOfMulti(acted, m_target.route));
+        m_wait.end(Ending::Done);
+        return;
+    }
     int left = 0;
     while (const CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
         if (message->msg == CURLMSG_DONE) {

@@ -177,6 +177,14 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
     }
 }
 
+HttpFailure failureOfMulti(CURLMcode code, const Route &route) {
+    if (code == CURLM_OUT_OF_MEMORY)
+        return httpFailure(HttpFailureKind::OutOfMemory);
+    HttpFailure failure = failureFor(HttpFailureKind::SocketFailed, route.server);
+    failure.libraryMessage = QString::fromUtf8(curl_multi_strerror(code));
+    return failure;
+}
+
 TlsProblem tlsProblemOf(long x509Error) {
     switch (x509Error) {
     case X509_V_ERR_CERT_HAS_EXPIRED:

@@ -74,6 +74,10 @@ struct Route {
 /// The failure that a transfer which ended as `end` is, on `route`.
 HttpFailure failureOf(const TransferEnd &end, const Route &route);
 
+/// The failure that an error of libcurl's multi interface is, on `route`:
+/// the transfer it drives cannot go on.
+HttpFailure failureOfMulti(CURLMcode code, const Route &route);
+
 /// The problem that an error of OpenSSL's certificate check (X509_V_ERR_...) names.
 TlsProblem tlsProblemOf(long x509Error);
 
