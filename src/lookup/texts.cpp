@@ -178,7 +178,8 @@ QString failureReason(const HttpFailure &failure) {
         return u"压缩的页面解压后超过原来的 "_s + QString::number(failure.limit) +
                u" 倍，疑为压缩炸弹，已放弃读取"_s;
     case HttpFailureKind::OutOfMemory:
-        return u"内存不足，无法解压页面"_s;
+        // Memory may run out anywhere in the read, not only while inflating.
+        return u"内存不足，无法读取页面"_s;
     case HttpFailureKind::TooManyRedirects:
         return u"重定向超过 "_s + QString::number(failure.limit) + u" 次，已放弃"_s;
     case HttpFailureKind::RefusedRedirect:

@@ -138,6 +138,8 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
     QTest::newRow("a size in MiB") << tooLarge << u"页面超过 64 MiB，已放弃读取"_s;
     tooLarge.limit = 1000;
     QTest::newRow("a size in bytes") << tooLarge << u"页面超过 1000 字节，已放弃读取"_s;
+    QTest::newRow("want of memory, wherever it ran out")
+        << failure(HttpFailureKind::OutOfMemory) << u"内存不足，无法读取页面"_s;
 
     HttpFailure corrupt = failure(HttpFailureKind::CorruptCompressedBody);
     QTest::newRow("corrupt, zlib silent") << corrupt << u"压缩的页面已损坏，无法解压"_s;
