@@ -21,11 +21,14 @@ QString inParentheses(const QString &detail) {
 
 namespace {
 
-// "64 MiB" for a whole number of mebibytes, else the number of bytes.
+// "64 MiB" or "300 KiB" for a whole number of either, else the number of bytes.
 QString sizeText(qint64 bytes) {
-    constexpr qint64 mebibyte = 1024 * 1024;
+    constexpr qint64 kibibyte = 1024;
+    constexpr qint64 mebibyte = 1024 * kibibyte;
     if (bytes >= mebibyte && bytes % mebibyte == 0)
         return QString::number(bytes / mebibyte) + u" MiB"_s;
+    if (bytes >= kibibyte && bytes % kibibyte == 0)
+        return QString::number(bytes / kibibyte) + u" KiB"_s;
     return QString::number(bytes) + u" 字节"_s;
 }
 
@@ -149,7 +152,9 @@ QString failureReason(const HttpFailure &failure) {
     case HttpFailureKind::TooLarge:
         return u"页面超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
     case HttpFailureKind::HeadTooLarge:
-        return u"服务器回答的头部过大（一行超过 100 KiB，或共超过 300 KiB），已放弃读取"_s;
+        // The bound on a line is libcurl's on every build.
+        return u"服务器回答的头部过大（一行超过 100 KiB，或共超过 "_s + sizeText(failure.limit) +
+               u"），已放弃读取"_s;
     case HttpFailureKind::NotHttp:
         if (failure.excerpt.isEmpty())
             return u"服务器的回答不是 HTTP"_s + curlWords(failure);

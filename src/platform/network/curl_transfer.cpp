@@ -78,6 +78,11 @@ struct CurlTransfer::Hooks {
     // Returning less than the size given ends the transfer.
     static size_t onHeaderLine(char *data, size_t, size_t size, void *self) {
         auto *transfer = static_cast<CurlTransfer *>(self);
+        transfer->m_headBytes += qint64(size);
+        if (transfer->m_headBytes > maxHeadBytes) {
+            transfer->fail(failureAt(HttpFailureKind::HeadTooLarge, maxHeadBytes));
+            return 0;
+        }
         const bool wasComplete = transfer->m_head.isComplete();
         transfer->m_head.addLine(QByteArrayView(data, qsizetype(size)));
         const bool ended = !wasComplete && transfer->m_head.isComplete();

@@ -45,9 +45,10 @@ struct CurlTestSettings {
 /// it, so no connection, cached address, TLS session or cookie outlives it.
 ///
 /// libcurl carries the connection, TLS and the HTTP/1.1 framing; the checks
-/// where it is loose are made here: every Content-Length, the transfer and
-/// content codings, the body's size as it comes, and gzip and deflate bodies
-/// inflated with their end checked (libcurl reads a cut stream as a page).
+/// where it is loose, or bounds only in some of its builds, are made here:
+/// the head's size, every Content-Length, the transfer and content codings,
+/// the body's size as it comes, and gzip and deflate bodies inflated with
+/// their end checked (libcurl reads a cut stream as a page).
 /// A redirect is not followed but handed back.
 class CurlTransfer {
 public:
@@ -116,6 +117,8 @@ private:
     std::vector<std::unique_ptr<QSocketNotifier>> m_retired;
 
     ResponseHead m_head;
+    /// Bytes of every head line and trailer line so far.
+    qint64 m_headBytes = 0;
     std::unique_ptr<CompressedBody> m_decoder;
     BodyPieces m_body;
     qint64 m_received = 0;

@@ -4,16 +4,14 @@
 
 #include "platform/network/http_failures.h"
 
+#include "platform/network/response_head.h"
+
 #include <cerrno>
 #include <openssl/x509_vfy.h>
 
 namespace platform {
 
 namespace {
-
-// libcurl's bound on a whole head (MAX_HTTP_RESP_HEADER_SIZE, not in its
-// public headers); past it the transfer fails with CURLE_RECV_ERROR.
-constexpr qint64 maxHeadBytes = 300 * 1024;
 
 HttpFailure withMessage(HttpFailure failure, const TransferEnd &end) {
     failure.libraryMessage = end.message;
@@ -62,8 +60,10 @@ HttpFailure receiveFailure(const TransferEnd &end, const Route &route) {
         refused.proxyStatus = int(end.connectStatus);
         return refused;
     }
+    // Some builds of libcurl bound the whole head too, and may refuse the
+    // line past the client's bound before the client sees it.
     if (!end.headComplete && end.headBytes > maxHeadBytes)
-        return httpFailure(HttpFailureKind::HeadTooLarge);
+        return failureAt(HttpFailureKind::HeadTooLarge, maxHeadBytes);
     if (end.osErrno != 0)
         return cutShort(end);
     if (end.headComplete && end.chunked)
@@ -139,7 +139,9 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
         return receiveFailure(end, route);
     case CURLE_OUT_OF_MEMORY:
         // A header line past CURL_MAX_HTTP_HEADER is refused as want of memory.
-        return httpFailure(end.headComplete ? Kind::OutOfMemory : Kind::HeadTooLarge);
+        if (end.headComplete)
+            return httpFailure(Kind::OutOfMemory);
+        return failureAt(Kind::HeadTooLarge, maxHeadBytes);
     case CURLE_UNSUPPORTED_PROTOCOL:
         // The address was checked before: it is the answer that is no HTTP.
         return withMessage(httpFailure(Kind::NotHttp), end);

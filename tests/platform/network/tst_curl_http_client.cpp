@@ -91,6 +91,15 @@ QByteArray longHead(qsizetype size) {
     return text + "Content-Length: 2\r\n\r\nhi";
 }
 
+// A head of exactly `size` bytes, line ends included, before the body "hi".
+QByteArray headOfSize(qsizetype size) {
+    QByteArray text = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+    const QByteArray last = "X-Last: \r\n\r\n";
+    for (int i = 0; text.size() + 64 + last.size() < size; ++i)
+        text += "X-Filler-" + QByteArray::number(i) + ": h\r\n";
+    return text + "X-Last: " + QByteArray(size - text.size() - last.size(), 'h') + "\r\n\r\nhi";
+}
+
 // A listener on [::1] at `port` whose accept queue is full and that never
 // accepts, so that no connection to it is ever made: an IPv6 route that does
 // not answer. Stuck only where the system has an IPv6 loopback.
@@ -259,6 +268,8 @@ void TestCurlHttpClient::readsWholeAnswers_data() {
     QTest::newRow("bytes past the length are not the body")
         << withLength(page) + "extra" << 200 << page << none;
     QTest::newRow("until the connection closes") << head({}) + page << 200 << page << none;
+    QTest::newRow("a head of the largest size taken")
+        << headOfSize(platform::maxHeadBytes) << 200 << "hi"_ba << none;
     QTest::newRow("HTTP/1.0") << "HTTP/1.0 200 OK\r\n\r\n" + page << 200 << page << none;
     QTest::newRow("line ends without CR")
         << "HTTP/1.1 200 OK\nContent-Length: 2\n\nhi"_ba << 200 << "hi"_ba << none;
@@ -439,6 +450,13 @@ void TestCurlHttpClient::failuresKeepWhatBrokeTheAnswer_data() {
         << withLength("xyz", "Content-Encoding: br\r\n") << u"excerpt=br"_s;
     QTest::newRow("the transfer coding")
         << head("Transfer-Encoding: gzip, chunked\r\n") << u"excerpt=gzip, chunked"_s;
+    // Every head refused for its size names the bound on the whole head.
+    const QString headBound = u"limit="_s + QString::number(platform::maxHeadBytes);
+    QTest::newRow("the head's bound, a byte past it")
+        << headOfSize(platform::maxHeadBytes + 1) << headBound;
+    QTest::newRow("the head's bound, many tiny fields") << longHead(400 * 1024) << headBound;
+    QTest::newRow("the head's bound, a header line past 100 KiB")
+        << "HTTP/1.1 200 OK\r\nX-Filler: "_ba + QByteArray(mebibyte, 'h') << headBound;
     QTest::newRow("the body's limit")
         << head("Content-Length: " + QByteArray::number(rawLimit + 1) + "\r\n")
         << u"limit="_s + QString::number(rawLimit);
@@ -522,10 +540,10 @@ void TestCurlHttpClient::failsWithAKindAndItsDetail_data() {
     QTest::newRow("garbage status line")
         << FixtureReply::garbageStatusLine() << u"/page"_s << mebibyte << HttpFailureKind::NotHttp
         << u"excerpt=SPDY/"_s;
-    // The head stops at libcurl's bound, long before the whole of it came.
+    // The head stops at the client's bound, long before the whole of it came.
     QTest::newRow("a head of 2 MiB trickled in small packets")
         << FixtureReply::rawTrickled(longHead(2 * mebibyte), 4096, 1) << u"/page"_s << mebibyte
-        << HttpFailureKind::HeadTooLarge << QString();
+        << HttpFailureKind::HeadTooLarge << u"limit="_s + QString::number(platform::maxHeadBytes);
     QTest::newRow("redirect to another scheme")
         << FixtureReply::redirect("file:///etc/passwd") << u"/page"_s << mebibyte
         << HttpFailureKind::RefusedRedirect << u"address=file:///etc/passwd"_s;
