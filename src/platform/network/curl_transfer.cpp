@@ -272,12 +272,8 @@ bool CurlTransfer::headEnded() {
             std::make_unique<CompressedBody>(CompressedBody::Format::Deflate, m_maxBodySize);
         break;
     case ResponseHead::Coding::Unsupported:
-        // The status is judged first: a 404 is a 404, whatever its coding.
-        if (m_head.status() == 200)
-            fail(failureOver(HttpFailureKind::UnsupportedContentCoding,
-                             m_head.value("content-encoding")));
-        else
-            m_statusOnly = true;
+        refuseBody(failureOver(HttpFailureKind::UnsupportedContentCoding,
+                               m_head.value("content-encoding")));
         return false;
     }
     return true;
@@ -300,10 +296,7 @@ bool CurlTransfer::receiveBody(QByteArrayView bytes) {
         return true;
     }
     if (std::optional<HttpFailure> failure = m_decoder->feed(bytes, m_body)) {
-        if (m_head.status() == 200)
-            fail(*failure);
-        else
-            m_statusOnly = true;
+        refuseBody(*failure);
         return false;
     }
     return true;
@@ -315,41 +308,52 @@ void CurlTransfer::fail(HttpFailure failure) {
     m_decoder.reset();
 }
 
+// The status is judged before the body: a 404 is a 404 whatever its body,
+// and only a 200 fails for want of one.
+void CurlTransfer::refuseBody(HttpFailure failure) {
+    if (m_head.status() == 200) {
+        fail(std::move(failure));
+        return;
+    }
+    m_statusOnly = true;
+    m_body.clear();
+    m_decoder.reset();
+}
+
 CurlTransfer::Result CurlTransfer::outcome() {
-    const int status = m_head.status();
     // Not done: stopped, timed out, or the application is quitting and has
     // ended every event loop.
-    if (m_wait.ending() == Ending::TimedOut) {
-        HttpFailure failure = failureFor(HttpFailureKind::TimedOut, m_target.route.server);
-        failure.limit = m_target.route.timeout;
-        return {failure, std::nullopt, 0};
-    }
+    if (m_wait.ending() == Ending::TimedOut)
+        return {timedOut(m_target.route), std::nullopt, 0};
     if (m_wait.ending() != Ending::Done)
         return {httpFailure(HttpFailureKind::Aborted), std::nullopt, 0};
+    if (!m_failure && !m_redirect && !m_statusOnly)
+        finish();
+    const int status = m_head.status();
     if (m_failure)
         return {*m_failure, std::nullopt, status};
     if (m_redirect)
         return {HttpResponse{}, m_redirect, status};
-    const HttpResponse statusAlone{status, {}, m_head.value("content-type")};
+    const QByteArray contentType = m_head.value("content-type");
     if (m_statusOnly)
-        return {statusAlone, std::nullopt, status};
-    if (*m_code != CURLE_OK)
-        return {failureOfTransfer(), std::nullopt, status};
-    // libcurl takes a head cut short by the close for a whole answer.
-    if (!m_head.isComplete())
-        return {failureOfTransfer(), std::nullopt, status};
-    if (m_decoder) {
-        if (std::optional<HttpFailure> failure = m_decoder->finish()) {
-            if (status != 200)
-                return {statusAlone, std::nullopt, status};
-            return {*failure, std::nullopt, status};
-        }
-    }
-    return {HttpResponse{status, m_body.take(), m_head.value("content-type")}, std::nullopt,
-            status};
+        return {HttpResponse{status, {}, contentType}, std::nullopt, status};
+    return {HttpResponse{status, m_body.take(), contentType}, std::nullopt, status};
 }
 
-HttpOutcome CurlTransfer::failureOfTransfer() {
+// What libcurl made of the end, and the end of a compressed body.
+void CurlTransfer::finish() {
+    // libcurl takes a head cut short by the close for a whole answer.
+    if (*m_code != CURLE_OK || !m_head.isComplete()) {
+        fail(failureOfTransfer());
+        return;
+    }
+    if (m_decoder) {
+        if (std::optional<HttpFailure> failure = m_decoder->finish())
+            refuseBody(*failure);
+    }
+}
+
+HttpFailure CurlTransfer::failureOfTransfer() {
     TransferEnd end;
     end.code = *m_code == CURLE_OK ? CURLE_PARTIAL_FILE : *m_code;
     end.message = QString::fromUtf8(m_curlMessage);

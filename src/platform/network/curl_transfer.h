@@ -95,8 +95,10 @@ private:
     bool headEnded();
     bool receiveBody(QByteArrayView bytes);
     void fail(HttpFailure failure);
+    void refuseBody(HttpFailure failure);
     Result outcome();
-    HttpOutcome failureOfTransfer();
+    void finish();
+    HttpFailure failureOfTransfer();
 
     Target m_target;
     qint64 m_maxBodySize;

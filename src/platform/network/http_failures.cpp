@@ -111,6 +111,12 @@ HttpFailure failureFor(HttpFailureKind kind, const QString &address) {
     return failure;
 }
 
+HttpFailure timedOut(const Route &route) {
+    HttpFailure failure = failureFor(HttpFailureKind::TimedOut, route.server);
+    failure.limit = route.timeout;
+    return failure;
+}
+
 HttpFailure failureOf(const TransferEnd &end, const Route &route) {
     using Kind = HttpFailureKind;
     switch (end.code) {
@@ -125,11 +131,8 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
         return failureFor(connectFailureKind(end.osErrno), route.server);
     case CURLE_INTERFACE_FAILED:
         return failureFor(Kind::NoSocket, route.server);
-    case CURLE_OPERATION_TIMEDOUT: {
-        HttpFailure failure = failureFor(Kind::TimedOut, route.server);
-        failure.limit = route.timeout;
-        return failure;
-    }
+    case CURLE_OPERATION_TIMEDOUT:
+        return timedOut(route);
     case CURLE_SEND_ERROR:
         return failureFor(Kind::NetworkFailed, route.server);
     case CURLE_GOT_NOTHING:

@@ -71,6 +71,9 @@ struct Route {
     qint64 timeout = 0;
 };
 
+/// A request on `route` that made no progress within its time-out.
+HttpFailure timedOut(const Route &route);
+
 /// The failure that a transfer which ended as `end` is, on `route`.
 HttpFailure failureOf(const TransferEnd &end, const Route &route);
 
