@@ -71,22 +71,24 @@ HttpFailure receiveFailure(const TransferEnd &end, const Route &route) {
     return withMessage(failureFor(HttpFailureKind::SocketFailed, route.server), end);
 }
 
-HttpFailure certificateFailure(const TransferEnd &end, const Route &route) {
-    HttpFailure failure = failureFor(HttpFailureKind::TlsCertificate, route.server);
-    failure.tlsIssues = end.tlsIssues;
+// What refused a certificate when the check found no problem of its own.
+TlsProblem verdictOf(const TransferEnd &end) {
     // libcurl holds X509_V_ERR_UNSPECIFIED until OpenSSL's verdict is in.
-    if (failure.tlsIssues.isEmpty() && end.verifyResult > X509_V_ERR_UNSPECIFIED)
-        failure.tlsIssues.append({tlsProblemOf(end.verifyResult), {}});
+    if (end.verifyResult > X509_V_ERR_UNSPECIFIED)
+        return tlsProblemOf(end.verifyResult);
     // A chain that checked out and was still refused: libcurl's own check of
     // the host name against the certificate's names, made first, failed.
-    if (failure.tlsIssues.isEmpty())
-        failure.tlsIssues.append({TlsProblem::HostNameMismatch, {}});
-    return failure;
+    return TlsProblem::HostNameMismatch;
 }
 
-HttpFailure tlsFailure(const TransferEnd &end, const Route &route, TlsProblem problem) {
+// The certificate's problems as the check found them; without any, `problem`
+// where libcurl's code names one, else OpenSSL's verdict.
+HttpFailure certificateFailure(const TransferEnd &end, const Route &route,
+                               std::optional<TlsProblem> problem = std::nullopt) {
     HttpFailure failure = failureFor(HttpFailureKind::TlsCertificate, route.server);
-    failure.tlsIssues = end.tlsIssues.isEmpty() ? QList<TlsIssue>{{problem, {}}} : end.tlsIssues;
+    failure.tlsIssues = end.tlsIssues;
+    if (failure.tlsIssues.isEmpty())
+        failure.tlsIssues.append({problem.value_or(verdictOf(end)), {}});
     return failure;
 }
 
@@ -159,11 +161,11 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
             return certificateFailure(end, route);
         return failureFor(Kind::TlsHandshakeFailed, route.server);
     case CURLE_SSL_ISSUER_ERROR:
-        return tlsFailure(end, route, TlsProblem::InvalidIssuer);
+        return certificateFailure(end, route, TlsProblem::InvalidIssuer);
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return tlsFailure(end, route, TlsProblem::StatusCheckFailed);
+        return certificateFailure(end, route, TlsProblem::StatusCheckFailed);
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        return tlsFailure(end, route, TlsProblem::Rejected);
+        return certificateFailure(end, route, TlsProblem::Rejected);
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_SSL_CLIENTCERT:
