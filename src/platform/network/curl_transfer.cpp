@@ -133,8 +133,6 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
 
     curl_easy_setopt(easy, CURLOPT_CURLU, m_target.url);
-    // An edited line "." or ".." reaches the server as the segment it is.
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

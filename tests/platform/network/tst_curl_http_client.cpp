@@ -831,6 +831,9 @@ void TestCurlHttpClient::asksForTheTargetAsItIs_data() {
     // An edited line ".." is one encoded segment: no one takes it for a step up.
     QTest::newRow("a dot segment encoded")
         << "/file/%2E%2E"_ba << QByteArray() << "/file/%2E%2E"_ba;
+    // The address is used as given, dot segments included.
+    QTest::newRow("dot segments as given")
+        << "/a/./../file/.."_ba << QByteArray() << "/a/./../file/.."_ba;
     // Bytes of a Location that are not UTF-8 go on as those bytes.
     QTest::newRow("a Location's bytes that are not UTF-8") << "/old"_ba
                                                            << "/new\xe4\xb8 x"_ba
