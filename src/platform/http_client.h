@@ -69,8 +69,9 @@ struct HttpFailure {
     /// and a redirect's target).
     QString address;
     /// What the server sent where it broke the protocol, as it came: the
-    /// start of the answer, the chunk-size line, the Content-Length values,
-    /// the coding. At most excerptSize bytes.
+    /// start of what is no answer (NotHttp), the Content-Length values
+    /// (InvalidContentLength), the coding (UnsupportedContentCoding,
+    /// UnsupportedTransferCoding). At most excerptSize bytes.
     QByteArray excerpt;
     /// The bound that was passed: bytes (TooLarge, HeadTooLarge), redirects
     /// (TooManyRedirects), milliseconds (TimedOut), the expansion
@@ -82,7 +83,7 @@ struct HttpFailure {
     qint64 received = 0;
     /// The decompression library's own words (CorruptCompressedBody), or the
     /// HTTP library's where its error alone tells what broke (BrokenChunks,
-    /// MalformedHead, SocketFailed, ProxyFailed).
+    /// MalformedHead, NotHttp, SocketFailed, ProxyFailed).
     QString libraryMessage;
     /// The proxy's answer to the request for a tunnel (ProxyRefusedTunnel).
     int proxyStatus = 0;
