@@ -54,12 +54,16 @@ int milliseconds(std::chrono::milliseconds timeout) {
 
 // libcurl's callbacks, which reach the transfer through their user pointer.
 struct CurlTransfer::Hooks {
+    // The multi handle calls on no transfer between two (a null `self`).
     static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *) {
-        static_cast<CurlTransfer *>(self)->watchSocket(socket, what);
+        if (self != nullptr)
+            static_cast<CurlTransfer *>(self)->watchSocket(socket, what);
         return 0;
     }
 
     static int onTimer(CURLM *, long timeout, void *self) {
+        if (self == nullptr)
+            return 0;
         // Never acted on from inside libcurl: the timer calls back later.
         QTimer &timer = static_cast<CurlTransfer *>(self)->m_curlTimer;
         if (timeout < 0)
@@ -96,11 +100,11 @@ struct CurlTransfer::Hooks {
     }
 };
 
-CurlTransfer::CurlTransfer(const Target &target, const HttpRequest &request,
+CurlTransfer::CurlTransfer(const Target &target, const HttpRequest &request, CURLM *multi,
                            const CurlTestSettings &settings)
     : m_target(target)
     , m_maxBodySize(request.maxBodySize)
-    , m_multi(curl_multi_init())
+    , m_multi(multi)
     , m_easy(curl_easy_init()) {
     m_curlTimer.setSingleShot(true);
     QObject::connect(&m_curlTimer, &QTimer::timeout, m_wait.context(),
@@ -117,10 +121,12 @@ CurlTransfer::~CurlTransfer() {
     // libcurl closes the sockets here, telling watchSocket() first; with
     // CURLOPT_QUICK_EXIT it leaves a resolver thread that is still busy to
     // end on its own instead of waiting for it.
-    if (m_multi != nullptr && m_easy != nullptr)
+    if (m_multi != nullptr && m_easy != nullptr) {
         curl_multi_remove_handle(m_multi, m_easy);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, nullptr);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, nullptr);
+    }
     curl_easy_cleanup(m_easy);
-    curl_multi_cleanup(m_multi);
     curl_slist_free_all(m_headers);
     curl_slist_free_all(m_resolve);
 }
@@ -137,9 +143,13 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    // Nothing of this request is kept in the multi handle for the next one:
+    // no connection, no TLS session, no address (stale as soon as it is
+    // resolved), no cookie (none is ever read).
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    curl_easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(milliseconds(request.timeout)));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_curlMessage);
@@ -161,6 +171,11 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The bundle alone (Debian's build also names the directory of the same
+    // certificates), so that the multi handle keeps the store read from it:
+    // libcurl keeps none for a directory, and reading the bundle costs more
+    // than the rest of a request's TLS.
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     m_certificates.watch(easy);
     if (!settings.certificateAuthorities.isEmpty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, settings.certificateAuthorities.constData());
@@ -240,7 +255,7 @@ void CurlTransfer::act(curl_socket_t socket, int events) {
     }
     int left = 0;
     while (const CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
-        if (message->msg == CURLMSG_DONE) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy) {
             m_code = message->data.result;
             m_wait.end(Ending::Done);
         }

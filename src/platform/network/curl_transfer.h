@@ -41,8 +41,10 @@ struct CurlTestSettings {
 /// on Qt's event loop: a socket notifier for each of its sockets, a timer for
 /// its time-outs, and a local event loop to wait in, so that the window keeps
 /// painting and stop() ends the request at once, a name being resolved
-/// included. Its easy and multi handles are made for it and cleaned up with
-/// it, so no connection, cached address, TLS session or cookie outlives it.
+/// included. Its easy handle is made for it and cleaned up with it, in a
+/// multi handle that outlives it and keeps only the certificate store: the
+/// connection is closed, an address it resolved is stale at once, and no TLS
+/// session or cookie is kept, so none of them outlives it.
 ///
 /// libcurl carries the connection, TLS and the HTTP/1.1 framing; the checks
 /// where it is loose, or bounds only in some of its builds, are made here:
@@ -70,7 +72,9 @@ public:
         int status = 0;
     };
 
-    CurlTransfer(const Target &target, const HttpRequest &request,
+    /// A transfer in `multi`, which is in no other transfer while this one
+    /// lives, and outlives it.
+    CurlTransfer(const Target &target, const HttpRequest &request, CURLM *multi,
                  const CurlTestSettings &settings);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer &) = delete;

@@ -970,4 +970,31 @@ void TestCurlHttpClient::reusesNoConnection() {
     QCOMPARE_NE(m_server->requests().at(0).connection, m_server->requests().at(1).connection);
 }
 
+// The multi handle that the requests share keeps no address: each request
+// looks its name up again, and an entry of resolveForTests() that is
+// replaced answers for its name no more.
+void TestCurlHttpClient::resolvesTheNameOfEachRequestAnew() {
+    m_server->serve("/page", FixtureReply::page("ok"));
+    const QString port = QString::number(m_server->port());
+    const QString counted =
+        u"http://"_s + QString::fromLatin1(test_resolver::countedName) + u':' + port + u"/page"_s;
+    const int lookupsBefore = test_resolver::countedLookups();
+
+    const auto first = m_client.send(requestFor(counted));
+    const auto second = m_client.send(requestFor(counted));
+    m_client.resolveForTests({u"replaced.test:"_s + port + u":127.0.0.1"_s});
+    const auto overridden =
+        m_client.send(requestFor(u"http://replaced.test:"_s + port + u"/page"_s));
+    m_client.resolveForTests({});
+    const auto replaced = m_client.send(requestFor(u"http://replaced.test:"_s + port + u"/page"_s));
+
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(first), qPrintable(failureText(first)));
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(second),
+             qPrintable(failureText(second)));
+    QCOMPARE(test_resolver::countedLookups() - lookupsBefore, 2);
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(overridden),
+             qPrintable(failureText(overridden)));
+    QCOMPARE(failureText(replaced), u"HostNotFound address=replaced.test"_s);
+}
+
 QTEST_GUILESS_MAIN(TestCurlHttpClient)

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void refusesASecondRequestWhileOneIsInFlight();
     void keepsNoCookie();
     void reusesNoConnection();
+    void resolvesTheNameOfEachRequestAnew();
 
 private:
     /// The answer to a request for a page that the server sends as `bytes`.
