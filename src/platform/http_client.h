@@ -28,7 +28,9 @@ struct HttpRequest {
     /// Value of the Content-Type request header; empty sends no such header.
     QByteArray contentType;
     /// Longest wait for any progress (resolving, connecting, sending,
-    /// receiving). Always set: the lookup's is its settings' page time-out.
+    /// receiving), and the longest the connection may take to make (the
+    /// name, TLS and a proxy's tunnel included). Always set: the lookup's is
+    /// its settings' page time-out.
     std::chrono::milliseconds timeout{};
     /// A body that grows past this many bytes is abandoned as it arrives.
     qint64 maxBodySize = 64 * 1024 * 1024;

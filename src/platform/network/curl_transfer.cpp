@@ -74,8 +74,10 @@ struct CurlTransfer::Hooks {
     }
 
     // A socket made for a connection: the name has been resolved.
-    static int onSocketMade(void *self, curl_socket_t, curlsocktype) {
-        static_cast<CurlTransfer *>(self)->m_silence.start();
+    static int onSocketMade(void *self, curl_socket_t socket, curlsocktype) {
+        auto *transfer = static_cast<CurlTransfer *>(self);
+        transfer->m_connections.push_back(socket);
+        transfer->m_silence.start();
         return CURL_SOCKOPT_OK;
     }
 
@@ -151,6 +153,8 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize);
+    // The connection is made within the same bound, the name, TLS and a
+    // proxy's tunnel included; libcurl shares it out among the addresses.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(milliseconds(request.timeout)));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_curlMessage);
 
@@ -244,6 +248,9 @@ void CurlTransfer::act(curl_socket_t socket, int events) {
     // Any sign of life of a socket is progress: connected, sent or received.
     if (socket != CURL_SOCKET_TIMEOUT)
         m_silence.start();
+    if ((events & CURL_CSELECT_IN) != 0 &&
+        std::find(m_connections.begin(), m_connections.end(), socket) != m_connections.end())
+        m_heardFrom = true;
     int running = 0;
     if (const CURLMcode acted = curl_multi_socket_action(m_multi, socket, events, &running);
         acted != CURLM_OK) {
@@ -381,6 +388,7 @@ HttpFailure CurlTransfer::failureOfTransfer() {
     end.chunked = m_head.isChunked();
     end.contentLength = m_head.contentLength();
     end.received = m_received;
+    end.heardFrom = m_heardFrom;
     return failureOf(end, m_target.route);
 }
 

@@ -118,6 +118,10 @@ private:
     /// Bounds the time without progress: restarted by every socket event.
     QTimer m_silence;
     std::map<curl_socket_t, Watch> m_watches;
+    /// The sockets made for connections (not the resolver's), and whether
+    /// any of them had anything to read: the server or proxy sent a byte.
+    std::vector<curl_socket_t> m_connections;
+    bool m_heardFrom = false;
     /// Notifiers of sockets libcurl is done with, kept until the transfer
     /// ends, as one of them may be emitting.
     std::vector<std::unique_ptr<QSocketNotifier>> m_retired;

@@ -134,6 +134,10 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
     case CURLE_INTERFACE_FAILED:
         return failureFor(Kind::NoSocket, route.server);
     case CURLE_OPERATION_TIMEDOUT:
+        // libcurl's bound on making the connection, the name, TLS and a
+        // proxy's tunnel included: silence, unless the other side kept sending.
+        if (end.heardFrom)
+            return withMessage(failureFor(Kind::SocketFailed, route.server), end);
         return timedOut(route);
     case CURLE_SEND_ERROR:
         return failureFor(Kind::NetworkFailed, route.server);

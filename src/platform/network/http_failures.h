@@ -57,6 +57,9 @@ struct TransferEnd {
     std::optional<qint64> contentLength;
     /// Body bytes received, as they came on the wire (before decoding).
     qint64 received = 0;
+    /// Whether the server or the proxy sent anything at all, a TLS handshake
+    /// included.
+    bool heardFrom = false;
 };
 
 /// Where a request went, as its failures name it.

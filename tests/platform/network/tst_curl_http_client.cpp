@@ -11,6 +11,8 @@
 
 #include <QElapsedTimer>
 #include <QMetaEnum>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -805,6 +807,36 @@ void TestCurlHttpClient::aTrickleOutlastsTheTimeOut() {
     QVERIFY2(std::holds_alternative<platform::HttpResponse>(outcome),
              qPrintable(failureText(outcome)));
     QCOMPARE(std::get<platform::HttpResponse>(outcome).body, body);
+}
+
+// The connection is bounded as a whole (name, connection, TLS): a server that
+// keeps sending a handshake too slowly to finish is not silent, and is not
+// said to be.
+void TestCurlHttpClient::aHandshakeTooSlowIsNoSilence() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    std::vector<QTcpSocket *> accepted;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        accepted.push_back(server.nextPendingConnection());
+        // The header of a TLS handshake record of 4 KiB, whose bytes follow slowly.
+        accepted.back()->write("\x16\x03\x03\x10\x00");
+    });
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (QTcpSocket *socket : accepted)
+            socket->write(QByteArray(1, '\0'));
+    });
+    trickle.start(20);
+    HttpRequest request =
+        requestFor(u"https://127.0.0.1:"_s + QString::number(server.serverPort()) + u"/page"_s);
+    request.timeout = std::chrono::milliseconds(300);
+
+    const auto outcome = m_client.send(request);
+
+    const QString address = u"127.0.0.1:"_s + QString::number(server.serverPort());
+    QVERIFY2(
+        detailMatches(failureText(outcome), u"SocketFailed address="_s + address + u" library=*"_s),
+        qPrintable(failureText(outcome)));
 }
 
 void TestCurlHttpClient::followsARedirect() {

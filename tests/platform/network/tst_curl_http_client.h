@@ -37,6 +37,7 @@ private Q_SLOTS:
     void goesThroughTheProxyTheEnvironmentNames_data();
     void goesThroughTheProxyTheEnvironmentNames();
     void aTrickleOutlastsTheTimeOut();
+    void aHandshakeTooSlowIsNoSilence();
     void followsARedirect();
     void followsTenRedirectsAtMost();
     void asksForTheTargetAsItIs_data();
