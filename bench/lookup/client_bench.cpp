@@ -4,27 +4,34 @@
 
 // What one request of the HTTP client costs at the edges: the peak resident
 // memory of a 64 MiB page (with a length, gzip-coded, or ended by the close)
-// above the idle client, and the processor time on the client's thread of a
-// head of 1.4 MB sent in packets of 99 bytes. Each case runs in a process of
+// above the idle client, the processor time on the client's thread of a head
+// of 1.4 MB sent in packets of 99 bytes, and that of an HTTPS request, the
+// authorities trusted as many as the system's. Each case runs in a process of
 // its own, started anew for each of its runs, so that no case inherits
 // another's heap; the medians are printed.
 //   pindrel_client_bench [runs]          every case, 5 runs unless told
-//   pindrel_client_bench CASE            one run of one case
+//   pindrel_client_bench CASE            one run of one case (identity, gzip,
+//                                        unframed, head, https)
 
+#include "fixtures/http_fixture_server.h"
 #include "peak_memory.h"
 #include "platform/network/curl_http_client.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMetaEnum>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -44,7 +51,10 @@ constexpr qint64 pageSize = 64 * mebibyte;
 constexpr qsizetype headSize = 1'400'000;
 constexpr qsizetype packetSize = 99;
 
-const QStringList cases = {u"identity"_s, u"gzip"_s, u"unframed"_s, u"head"_s};
+// HTTPS requests made in a row by one client; the first is not counted.
+constexpr int tlsRequests = 51;
+
+const QStringList cases = {u"identity"_s, u"gzip"_s, u"unframed"_s, u"head"_s, u"https"_s};
 
 // Text that compresses about as well as a page does.
 QByteArray pageLikeText(qint64 size) {
@@ -163,6 +173,46 @@ private:
     std::thread m_thread;
 };
 
+/// The fixture server over TLS in a thread of its own, so that its share of
+/// each handshake is not counted on the client's thread.
+class TlsServerThread : public QThread {
+public:
+    TlsServerThread() {
+        start();
+        m_port = m_ready.get_future().get();
+    }
+    ~TlsServerThread() override {
+        quit();
+        wait();
+    }
+
+    QString url() const { return u"https://127.0.0.1:"_s + QString::number(m_port) + u"/page"_s; }
+
+private:
+    void run() override {
+        fixtures::HttpFixtureServer server;
+        const bool listening = server.listenTls(u"good.pem"_s);
+        server.serve("/page", fixtures::FixtureReply::page("ok"));
+        m_ready.set_value(listening ? server.port() : 0);
+        exec();
+    }
+
+    std::promise<quint16> m_ready;
+    quint16 m_port = 0;
+};
+
+// The system's authorities and the test authority, in one file: as many to
+// read as a request that trusts the system's has.
+bool writeAuthorities(QTemporaryFile &file) {
+    QFile system(u"/etc/ssl/certs/ca-certificates.crt"_s);
+    QFile test(fixtures::HttpFixtureServer::authorityFile());
+    if (!file.open() || !system.open(QIODevice::ReadOnly) || !test.open(QIODevice::ReadOnly))
+        return false;
+    file.write(system.readAll() + '\n' + test.readAll());
+    file.close();
+    return true;
+}
+
 double threadCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
@@ -178,8 +228,39 @@ QString outcomeOf(const platform::HttpOutcome &outcome) {
                int(std::get<platform::HttpFailure>(outcome).kind)));
 }
 
-// One run: prints "name figure outcome" on one line.
+// One run of the https case: the processor time and the wall time of each
+// request after the first, on average.
+int runHttps() {
+    QTemporaryFile authorities;
+    if (!writeAuthorities(authorities)) {
+        std::printf("https 0 0 0 no authorities to trust\n");
+        return 1;
+    }
+    const TlsServerThread server;
+    platform::CurlHttpClient client;
+    client.trustForTests(authorities.fileName());
+    platform::HttpRequest request;
+    request.url = server.url();
+    request.timeout = std::chrono::milliseconds(50'000);
+    platform::HttpOutcome outcome = client.send(request);
+    const double cpuBefore = threadCpuMs();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int sent = 1; sent < tlsRequests; ++sent)
+        outcome = client.send(request);
+    const double counted = tlsRequests - 1;
+    const double wallMs = double(elapsed.nsecsElapsed()) / 1e6 / counted;
+    const double cpuMs = (threadCpuMs() - cpuBefore) / counted;
+    std::printf("https %.2f %.2f %.1f %s\n", cpuMs, wallMs,
+                double(peak_memory::residentBytes()) / double(mebibyte),
+                qPrintable(outcomeOf(outcome)));
+    return 0;
+}
+
+// One run: prints "name figure wall idle outcome" on one line.
 int runOne(const QString &name) {
+    if (name == u"https")
+        return runHttps();
     const bool head = name == u"head";
     const OneAnswerServer server(answerFor(name), head ? packetSize : 1024 * 1024);
     platform::CurlHttpClient client;
@@ -219,11 +300,11 @@ int runAll(int runs) {
         }
         QStringList all;
         for (const double figure : figures)
-            all.append(QString::number(figure, 'f', 1));
-        const bool head = name == u"head";
-        std::printf("%-9s %8.1f %s (%s); last run: %s\n", qPrintable(name), median(figures),
-                    head ? "ms of processor time on the client's thread"
-                         : "MiB peak above the idle client",
+            all.append(QString::number(figure, 'f', 2));
+        std::printf("%-9s %8.2f %s (%s); last run: %s\n", qPrintable(name), median(figures),
+                    name == u"https"  ? "ms of processor time a request on the client's thread"
+                    : name == u"head" ? "ms of processor time on the client's thread"
+                                      : "MiB peak above the idle client",
                     qPrintable(all.join(u", "_s)), qPrintable(last.section(u' ', 4)));
     }
     return 0;

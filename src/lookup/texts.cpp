@@ -66,9 +66,12 @@ QString bounded(const QString &text, qsizetype lines, qsizetype characters) {
 }
 
 QString sizeText(qint64 bytes) {
-    constexpr qint64 mebibyte = 1024 * 1024;
+    constexpr qint64 kibibyte = 1024;
+    constexpr qint64 mebibyte = 1024 * kibibyte;
     if (bytes >= mebibyte && bytes % mebibyte == 0)
         return QString::number(bytes / mebibyte) + u" MiB"_s;
+    if (bytes >= kibibyte && bytes % kibibyte == 0)
+        return QString::number(bytes / kibibyte) + u" KiB"_s;
     return QString::number(bytes) + u" 字节"_s;
 }
 
@@ -192,7 +195,9 @@ QString failureReason(const HttpFailure &failure) {
     case HttpFailureKind::TooLarge:
         return u"页面超过 "_s + sizeText(failure.limit) + u"，已放弃读取"_s;
     case HttpFailureKind::HeadTooLarge:
-        return u"服务器回答的头部过大（一行超过 100 KiB，或共超过 300 KiB），已放弃读取"_s;
+        // The bound on a line is libcurl's on every build.
+        return u"服务器回答的头部过大（一行超过 100 KiB，或共超过 "_s + sizeText(failure.limit) +
+               u"），已放弃读取"_s;
     case HttpFailureKind::NotHttp:
         if (failure.excerpt.isEmpty())
             return u"服务器的回答不是 HTTP"_s + curlWords(failure);
@@ -221,7 +226,8 @@ QString failureReason(const HttpFailure &failure) {
         return u"压缩的页面解压后超过原来的 "_s + QString::number(failure.limit) +
                u" 倍，疑为压缩炸弹，已放弃读取"_s;
     case HttpFailureKind::OutOfMemory:
-        return u"内存不足，无法解压页面"_s;
+        // Memory may run out anywhere in the read, not only while inflating.
+        return u"内存不足，无法读取页面"_s;
     case HttpFailureKind::TooManyRedirects:
         return u"重定向超过 "_s + QString::number(failure.limit) + u" 次，已放弃"_s;
     case HttpFailureKind::RefusedRedirect:

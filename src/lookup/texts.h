@@ -29,7 +29,7 @@ inline constexpr QStringView emptyPage = u"页面为空";
 /// detail to its sentence; nothing for an empty detail.
 QString inParentheses(const QString &detail);
 
-/// "64 MiB" for a whole number of mebibytes, else "N 字节".
+/// "64 MiB" or "300 KiB" for a whole number of either, else "N 字节".
 QString sizeText(qint64 bytes);
 /// "50 秒" for whole seconds, else "N 毫秒".
 QString durationText(qint64 milliseconds);

@@ -28,7 +28,9 @@ struct HttpRequest {
     /// Value of the Content-Type request header; empty sends no such header.
     QByteArray contentType;
     /// Longest wait for any progress (resolving, connecting, sending,
-    /// receiving). Always set: the lookup's is its settings' page time-out.
+    /// receiving), and the longest the connection may take to make (the
+    /// name, TLS and a proxy's tunnel included). Always set: the lookup's is
+    /// its settings' page time-out.
     std::chrono::milliseconds timeout{};
     /// A body that grows past this many bytes is abandoned as it arrives.
     qint64 maxBodySize = 64 * 1024 * 1024;
@@ -69,8 +71,9 @@ struct HttpFailure {
     /// and a redirect's target).
     QString address;
     /// What the server sent where it broke the protocol, as it came: the
-    /// start of the answer, the chunk-size line, the Content-Length values,
-    /// the coding. At most excerptSize bytes.
+    /// start of what is no answer (NotHttp), the Content-Length values
+    /// (InvalidContentLength), the coding (UnsupportedContentCoding,
+    /// UnsupportedTransferCoding). At most excerptSize bytes.
     QByteArray excerpt;
     /// The bound that was passed: bytes (TooLarge, HeadTooLarge), redirects
     /// (TooManyRedirects), milliseconds (TimedOut), the expansion
@@ -82,7 +85,7 @@ struct HttpFailure {
     qint64 received = 0;
     /// The decompression library's own words (CorruptCompressedBody), or the
     /// HTTP library's where its error alone tells what broke (BrokenChunks,
-    /// MalformedHead, SocketFailed, ProxyFailed).
+    /// MalformedHead, NotHttp, SocketFailed, ProxyFailed).
     QString libraryMessage;
     /// The proxy's answer to the request for a tunnel (ProxyRefusedTunnel).
     int proxyStatus = 0;

@@ -138,6 +138,15 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
     QTest::newRow("a size in MiB") << tooLarge << u"页面超过 64 MiB，已放弃读取"_s;
     tooLarge.limit = 1000;
     QTest::newRow("a size in bytes") << tooLarge << u"页面超过 1000 字节，已放弃读取"_s;
+    tooLarge.limit = 2048;
+    QTest::newRow("a size in KiB") << tooLarge << u"页面超过 2 KiB，已放弃读取"_s;
+    HttpFailure headTooLarge = failure(HttpFailureKind::HeadTooLarge);
+    headTooLarge.limit = 200 * 1024;
+    QTest::newRow("the head's bound as the failure has it")
+        << headTooLarge
+        << u"服务器回答的头部过大（一行超过 100 KiB，或共超过 200 KiB），已放弃读取"_s;
+    QTest::newRow("want of memory, wherever it ran out")
+        << failure(HttpFailureKind::OutOfMemory) << u"内存不足，无法读取页面"_s;
 
     HttpFailure corrupt = failure(HttpFailureKind::CorruptCompressedBody);
     QTest::newRow("corrupt, zlib silent") << corrupt << u"压缩的页面已损坏，无法解压"_s;

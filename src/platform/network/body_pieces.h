@@ -19,7 +19,6 @@ namespace platform {
 class BodyPieces {
 public:
     void append(QByteArrayView bytes);
-    qint64 size() const { return m_size; }
     /// The whole body; leaves nothing behind.
     QByteArray take();
     void clear();

@@ -32,6 +32,20 @@ QString shownLocation(const QByteArray &location) {
     return QString::fromLatin1(location.toPercentEncoding(printable));
 }
 
+CURLM *newMulti() {
+    // Before any other use of libcurl, on the thread that makes every request.
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    Q_UNUSED(initialised)
+    return curl_multi_init();
+}
+
+// "host:port" of an entry for CURLOPT_RESOLVE, whose host is a name.
+QByteArray resolvedHostAndPort(QByteArray entry) {
+    if (entry.startsWith('-') || entry.startsWith('+'))
+        entry.remove(0, 1);
+    return entry.split(':').mid(0, 2).join(':');
+}
+
 Route routeOf(CURLU *url, const Proxy &proxy, std::chrono::milliseconds timeout) {
     const QString host = urlPart(url, CURLUPART_HOST);
     return {.server = host + u':' + urlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT),
@@ -42,20 +56,25 @@ Route routeOf(CURLU *url, const Proxy &proxy, std::chrono::milliseconds timeout)
 
 } // namespace
 
-CurlHttpClient::CurlHttpClient() {
-    // Before any other use of libcurl, on the thread that makes every request.
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    Q_UNUSED(initialised)
-}
+CurlHttpClient::CurlHttpClient()
+    : m_multi(newMulti()) {}
 
 CurlHttpClient::~CurlHttpClient() {
     abort();
 }
 
 void CurlHttpClient::resolveForTests(const QStringList &entries) {
-    m_testSettings.resolve.clear();
+    // An entry stays in the multi handle's cache of addresses once a transfer
+    // has read it: every earlier one is taken out ("-host:port") first.
+    QByteArrayList resolve;
+    for (const QByteArray &earlier : std::as_const(m_testSettings.resolve)) {
+        const QByteArray removal = '-' + resolvedHostAndPort(earlier);
+        if (!resolve.contains(removal))
+            resolve.append(removal);
+    }
     for (const QString &entry : entries)
-        m_testSettings.resolve.append(entry.toUtf8());
+        resolve.append(entry.toUtf8());
+    m_testSettings.resolve = resolve;
 }
 
 void CurlHttpClient::trustForTests(const QString &path) {
@@ -140,7 +159,7 @@ CurlTransfer::Result CurlHttpClient::exchange(const HttpRequest &request, CURLU 
                            .contentType = contentType,
                            .proxy = proxy,
                            .route = routeOf(url, proxy, request.timeout)},
-                          request, m_testSettings);
+                          request, m_multi.get(), m_testSettings);
     m_transfer = &transfer;
     const auto done = qScopeGuard([this] { m_transfer = nullptr; });
     return transfer.run();

@@ -54,12 +54,16 @@ int milliseconds(std::chrono::milliseconds timeout) {
 
 // libcurl's callbacks, which reach the transfer through their user pointer.
 struct CurlTransfer::Hooks {
+    // The multi handle calls on no transfer between two (a null `self`).
     static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *) {
-        static_cast<CurlTransfer *>(self)->watchSocket(socket, what);
+        if (self != nullptr)
+            static_cast<CurlTransfer *>(self)->watchSocket(socket, what);
         return 0;
     }
 
     static int onTimer(CURLM *, long timeout, void *self) {
+        if (self == nullptr)
+            return 0;
         // Never acted on from inside libcurl: the timer calls back later.
         QTimer &timer = static_cast<CurlTransfer *>(self)->m_curlTimer;
         if (timeout < 0)
@@ -70,14 +74,21 @@ struct CurlTransfer::Hooks {
     }
 
     // A socket made for a connection: the name has been resolved.
-    static int onSocketMade(void *self, curl_socket_t, curlsocktype) {
-        static_cast<CurlTransfer *>(self)->m_silence.start();
+    static int onSocketMade(void *self, curl_socket_t socket, curlsocktype) {
+        auto *transfer = static_cast<CurlTransfer *>(self);
+        transfer->m_connections.push_back(socket);
+        transfer->m_silence.start();
         return CURL_SOCKOPT_OK;
     }
 
     // Returning less than the size given ends the transfer.
     static size_t onHeaderLine(char *data, size_t, size_t size, void *self) {
         auto *transfer = static_cast<CurlTransfer *>(self);
+        transfer->m_headBytes += qint64(size);
+        if (transfer->m_headBytes > maxHeadBytes) {
+            transfer->fail(failureAt(HttpFailureKind::HeadTooLarge, maxHeadBytes));
+            return 0;
+        }
         const bool wasComplete = transfer->m_head.isComplete();
         transfer->m_head.addLine(QByteArrayView(data, qsizetype(size)));
         const bool ended = !wasComplete && transfer->m_head.isComplete();
@@ -91,11 +102,11 @@ struct CurlTransfer::Hooks {
     }
 };
 
-CurlTransfer::CurlTransfer(const Target &target, const HttpRequest &request,
+CurlTransfer::CurlTransfer(const Target &target, const HttpRequest &request, CURLM *multi,
                            const CurlTestSettings &settings)
     : m_target(target)
     , m_maxBodySize(request.maxBodySize)
-    , m_multi(curl_multi_init())
+    , m_multi(multi)
     , m_easy(curl_easy_init()) {
     m_curlTimer.setSingleShot(true);
     QObject::connect(&m_curlTimer, &QTimer::timeout, m_wait.context(),
@@ -112,10 +123,12 @@ CurlTransfer::~CurlTransfer() {
     // libcurl closes the sockets here, telling watchSocket() first; with
     // CURLOPT_QUICK_EXIT it leaves a resolver thread that is still busy to
     // end on its own instead of waiting for it.
-    if (m_multi != nullptr && m_easy != nullptr)
+    if (m_multi != nullptr && m_easy != nullptr) {
         curl_multi_remove_handle(m_multi, m_easy);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, nullptr);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, nullptr);
+    }
     curl_easy_cleanup(m_easy);
-    curl_multi_cleanup(m_multi);
     curl_slist_free_all(m_headers);
     curl_slist_free_all(m_resolve);
 }
@@ -128,16 +141,20 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
 
     curl_easy_setopt(easy, CURLOPT_CURLU, m_target.url);
-    // An edited line "." or ".." reaches the server as the segment it is.
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    // Nothing of this request is kept in the multi handle for the next one:
+    // no connection, no TLS session, no address (stale as soon as it is
+    // resolved), no cookie (none is ever read).
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    curl_easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize);
+    // The connection is made within the same bound, the name, TLS and a
+    // proxy's tunnel included; libcurl shares it out among the addresses.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(milliseconds(request.timeout)));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_curlMessage);
 
@@ -158,6 +175,11 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The bundle alone (Debian's build also names the directory of the same
+    // certificates), so that the multi handle keeps the store read from it:
+    // libcurl keeps none for a directory, and reading the bundle costs more
+    // than the rest of a request's TLS.
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     m_certificates.watch(easy);
     if (!settings.certificateAuthorities.isEmpty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, settings.certificateAuthorities.constData());
@@ -181,8 +203,8 @@ CurlTransfer::Result CurlTransfer::run() {
     if (m_multi == nullptr || m_easy == nullptr)
         return {httpFailure(HttpFailureKind::OutOfMemory), std::nullopt, 0};
     m_silence.start();
-    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
-        return {failureFor(HttpFailureKind::SocketFailed, m_target.route.server), std::nullopt, 0};
+    if (const CURLMcode added = curl_multi_add_handle(m_multi, m_easy); added != CURLM_OK)
+        return {failureOfMulti(added, m_target.route), std::nullopt, 0};
     m_wait.wait();
     m_curlTimer.stop();
     m_silence.stop();
@@ -226,11 +248,21 @@ void CurlTransfer::act(curl_socket_t socket, int events) {
     // Any sign of life of a socket is progress: connected, sent or received.
     if (socket != CURL_SOCKET_TIMEOUT)
         m_silence.start();
+    if ((events & CURL_CSELECT_IN) != 0 &&
+        std::find(m_connections.begin(), m_connections.end(), socket) != m_connections.end())
+        m_heardFrom = true;
     int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    if (const CURLMcode acted = curl_multi_socket_action(m_multi, socket, events, &running);
+        acted != CURLM_OK) {
+        // libcurl drives the transfer no further: waiting on would end it as
+        // a time-out that never was.
+        fail(failureOfMulti(acted, m_target.route));
+        m_wait.end(Ending::Done);
+        return;
+    }
     int left = 0;
     while (const CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
-        if (message->msg == CURLMSG_DONE) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy) {
             m_code = message->data.result;
             m_wait.end(Ending::Done);
         }
@@ -260,12 +292,8 @@ bool CurlTransfer::headEnded() {
             std::make_unique<CompressedBody>(CompressedBody::Format::Deflate, m_maxBodySize);
         break;
     case ResponseHead::Coding::Unsupported:
-        // The status is judged first: a 404 is a 404, whatever its coding.
-        if (m_head.status() == 200)
-            fail(failureOver(HttpFailureKind::UnsupportedContentCoding,
-                             m_head.value("content-encoding")));
-        else
-            m_statusOnly = true;
+        refuseBody(failureOver(HttpFailureKind::UnsupportedContentCoding,
+                               m_head.value("content-encoding")));
         return false;
     }
     return true;
@@ -288,10 +316,7 @@ bool CurlTransfer::receiveBody(QByteArrayView bytes) {
         return true;
     }
     if (std::optional<HttpFailure> failure = m_decoder->feed(bytes, m_body)) {
-        if (m_head.status() == 200)
-            fail(*failure);
-        else
-            m_statusOnly = true;
+        refuseBody(*failure);
         return false;
     }
     return true;
@@ -303,41 +328,52 @@ void CurlTransfer::fail(HttpFailure failure) {
     m_decoder.reset();
 }
 
+// The status is judged before the body: a 404 is a 404 whatever its body,
+// and only a 200 fails for want of one.
+void CurlTransfer::refuseBody(HttpFailure failure) {
+    if (m_head.status() == 200) {
+        fail(std::move(failure));
+        return;
+    }
+    m_statusOnly = true;
+    m_body.clear();
+    m_decoder.reset();
+}
+
 CurlTransfer::Result CurlTransfer::outcome() {
-    const int status = m_head.status();
     // Not done: stopped, timed out, or the application is quitting and has
     // ended every event loop.
-    if (m_wait.ending() == Ending::TimedOut) {
-        HttpFailure failure = failureFor(HttpFailureKind::TimedOut, m_target.route.server);
-        failure.limit = m_target.route.timeout;
-        return {failure, std::nullopt, 0};
-    }
+    if (m_wait.ending() == Ending::TimedOut)
+        return {timedOut(m_target.route), std::nullopt, 0};
     if (m_wait.ending() != Ending::Done)
         return {httpFailure(HttpFailureKind::Aborted), std::nullopt, 0};
+    if (!m_failure && !m_redirect && !m_statusOnly)
+        finish();
+    const int status = m_head.status();
     if (m_failure)
         return {*m_failure, std::nullopt, status};
     if (m_redirect)
         return {HttpResponse{}, m_redirect, status};
-    const HttpResponse statusAlone{status, {}, m_head.value("content-type")};
+    const QByteArray contentType = m_head.value("content-type");
     if (m_statusOnly)
-        return {statusAlone, std::nullopt, status};
-    if (*m_code != CURLE_OK)
-        return {failureOfTransfer(), std::nullopt, status};
-    // libcurl takes a head cut short by the close for a whole answer.
-    if (!m_head.isComplete())
-        return {failureOfTransfer(), std::nullopt, status};
-    if (m_decoder) {
-        if (std::optional<HttpFailure> failure = m_decoder->finish()) {
-            if (status != 200)
-                return {statusAlone, std::nullopt, status};
-            return {*failure, std::nullopt, status};
-        }
-    }
-    return {HttpResponse{status, m_body.take(), m_head.value("content-type")}, std::nullopt,
-            status};
+        return {HttpResponse{status, {}, contentType}, std::nullopt, status};
+    return {HttpResponse{status, m_body.take(), contentType}, std::nullopt, status};
 }
 
-HttpOutcome CurlTransfer::failureOfTransfer() {
+// What libcurl made of the end, and the end of a compressed body.
+void CurlTransfer::finish() {
+    // libcurl takes a head cut short by the close for a whole answer.
+    if (*m_code != CURLE_OK || !m_head.isComplete()) {
+        fail(failureOfTransfer());
+        return;
+    }
+    if (m_decoder) {
+        if (std::optional<HttpFailure> failure = m_decoder->finish())
+            refuseBody(*failure);
+    }
+}
+
+HttpFailure CurlTransfer::failureOfTransfer() {
     TransferEnd end;
     end.code = *m_code == CURLE_OK ? CURLE_PARTIAL_FILE : *m_code;
     end.message = QString::fromUtf8(m_curlMessage);
@@ -352,6 +388,7 @@ HttpOutcome CurlTransfer::failureOfTransfer() {
     end.chunked = m_head.isChunked();
     end.contentLength = m_head.contentLength();
     end.received = m_received;
+    end.heardFrom = m_heardFrom;
     return failureOf(end, m_target.route);
 }
 

@@ -41,13 +41,16 @@ struct CurlTestSettings {
 /// on Qt's event loop: a socket notifier for each of its sockets, a timer for
 /// its time-outs, and a local event loop to wait in, so that the window keeps
 /// painting and stop() ends the request at once, a name being resolved
-/// included. Its easy and multi handles are made for it and cleaned up with
-/// it, so no connection, cached address, TLS session or cookie outlives it.
+/// included. Its easy handle is made for it and cleaned up with it, in a
+/// multi handle that outlives it and keeps only the certificate store: the
+/// connection is closed, an address it resolved is stale at once, and no TLS
+/// session or cookie is kept, so none of them outlives it.
 ///
 /// libcurl carries the connection, TLS and the HTTP/1.1 framing; the checks
-/// where it is loose are made here: every Content-Length, the transfer and
-/// content codings, the body's size as it comes, and gzip and deflate bodies
-/// inflated with their end checked (libcurl reads a cut stream as a page).
+/// where it is loose, or bounds only in some of its builds, are made here:
+/// the head's size, every Content-Length, the transfer and content codings,
+/// the body's size as it comes, and gzip and deflate bodies inflated with
+/// their end checked (libcurl reads a cut stream as a page).
 /// A redirect is not followed but handed back.
 class CurlTransfer {
 public:
@@ -69,7 +72,9 @@ public:
         int status = 0;
     };
 
-    CurlTransfer(const Target &target, const HttpRequest &request,
+    /// A transfer in `multi`, which is in no other transfer while this one
+    /// lives, and outlives it.
+    CurlTransfer(const Target &target, const HttpRequest &request, CURLM *multi,
                  const CurlTestSettings &settings);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer &) = delete;
@@ -94,8 +99,10 @@ private:
     bool headEnded();
     bool receiveBody(QByteArrayView bytes);
     void fail(HttpFailure failure);
+    void refuseBody(HttpFailure failure);
     Result outcome();
-    HttpOutcome failureOfTransfer();
+    void finish();
+    HttpFailure failureOfTransfer();
 
     Target m_target;
     qint64 m_maxBodySize;
@@ -111,11 +118,17 @@ private:
     /// Bounds the time without progress: restarted by every socket event.
     QTimer m_silence;
     std::map<curl_socket_t, Watch> m_watches;
+    /// The sockets made for connections (not the resolver's), and whether
+    /// any of them had anything to read: the server or proxy sent a byte.
+    std::vector<curl_socket_t> m_connections;
+    bool m_heardFrom = false;
     /// Notifiers of sockets libcurl is done with, kept until the transfer
     /// ends, as one of them may be emitting.
     std::vector<std::unique_ptr<QSocketNotifier>> m_retired;
 
     ResponseHead m_head;
+    /// Bytes of every head line and trailer line so far.
+    qint64 m_headBytes = 0;
     std::unique_ptr<CompressedBody> m_decoder;
     BodyPieces m_body;
     qint64 m_received = 0;

@@ -18,6 +18,13 @@ struct CurlUrlDeleter {
 /// An address as libcurl's URL parser holds it.
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
 
+struct CurlMultiDeleter {
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+};
+
+/// A multi handle of libcurl's, which transfers are made in.
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
 /// One part of `url`, as text; empty when it has none.
 inline QString urlPart(CURLU *url, CURLUPart part, unsigned flags = 0) {
     char *text = nullptr;

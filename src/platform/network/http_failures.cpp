@@ -4,16 +4,14 @@
 
 #include "platform/network/http_failures.h"
 
+#include "platform/network/response_head.h"
+
 #include <cerrno>
 #include <openssl/x509_vfy.h>
 
 namespace platform {
 
 namespace {
-
-// libcurl's bound on a whole head (MAX_HTTP_RESP_HEADER_SIZE, not in its
-// public headers); past it the transfer fails with CURLE_RECV_ERROR.
-constexpr qint64 maxHeadBytes = 300 * 1024;
 
 HttpFailure withMessage(HttpFailure failure, const TransferEnd &end) {
     failure.libraryMessage = end.message;
@@ -62,8 +60,10 @@ HttpFailure receiveFailure(const TransferEnd &end, const Route &route) {
         refused.proxyStatus = int(end.connectStatus);
         return refused;
     }
+    // Some builds of libcurl bound the whole head too, and may refuse the
+    // line past the client's bound before the client sees it.
     if (!end.headComplete && end.headBytes > maxHeadBytes)
-        return httpFailure(HttpFailureKind::HeadTooLarge);
+        return failureAt(HttpFailureKind::HeadTooLarge, maxHeadBytes);
     if (end.osErrno != 0)
         return cutShort(end);
     if (end.headComplete && end.chunked)
@@ -71,22 +71,24 @@ HttpFailure receiveFailure(const TransferEnd &end, const Route &route) {
     return withMessage(failureFor(HttpFailureKind::SocketFailed, route.server), end);
 }
 
-HttpFailure certificateFailure(const TransferEnd &end, const Route &route) {
-    HttpFailure failure = failureFor(HttpFailureKind::TlsCertificate, route.server);
-    failure.tlsIssues = end.tlsIssues;
+// What refused a certificate when the check found no problem of its own.
+TlsProblem verdictOf(const TransferEnd &end) {
     // libcurl holds X509_V_ERR_UNSPECIFIED until OpenSSL's verdict is in.
-    if (failure.tlsIssues.isEmpty() && end.verifyResult > X509_V_ERR_UNSPECIFIED)
-        failure.tlsIssues.append({tlsProblemOf(end.verifyResult), {}});
+    if (end.verifyResult > X509_V_ERR_UNSPECIFIED)
+        return tlsProblemOf(end.verifyResult);
     // A chain that checked out and was still refused: libcurl's own check of
     // the host name against the certificate's names, made first, failed.
-    if (failure.tlsIssues.isEmpty())
-        failure.tlsIssues.append({TlsProblem::HostNameMismatch, {}});
-    return failure;
+    return TlsProblem::HostNameMismatch;
 }
 
-HttpFailure tlsFailure(const TransferEnd &end, const Route &route, TlsProblem problem) {
+// The certificate's problems as the check found them; without any, `problem`
+// where libcurl's code names one, else OpenSSL's verdict.
+HttpFailure certificateFailure(const TransferEnd &end, const Route &route,
+                               std::optional<TlsProblem> problem = std::nullopt) {
     HttpFailure failure = failureFor(HttpFailureKind::TlsCertificate, route.server);
-    failure.tlsIssues = end.tlsIssues.isEmpty() ? QList<TlsIssue>{{problem, {}}} : end.tlsIssues;
+    failure.tlsIssues = end.tlsIssues;
+    if (failure.tlsIssues.isEmpty())
+        failure.tlsIssues.append({problem.value_or(verdictOf(end)), {}});
     return failure;
 }
 
@@ -111,6 +113,12 @@ HttpFailure failureFor(HttpFailureKind kind, const QString &address) {
     return failure;
 }
 
+HttpFailure timedOut(const Route &route) {
+    HttpFailure failure = failureFor(HttpFailureKind::TimedOut, route.server);
+    failure.limit = route.timeout;
+    return failure;
+}
+
 HttpFailure failureOf(const TransferEnd &end, const Route &route) {
     using Kind = HttpFailureKind;
     switch (end.code) {
@@ -125,11 +133,12 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
         return failureFor(connectFailureKind(end.osErrno), route.server);
     case CURLE_INTERFACE_FAILED:
         return failureFor(Kind::NoSocket, route.server);
-    case CURLE_OPERATION_TIMEDOUT: {
-        HttpFailure failure = failureFor(Kind::TimedOut, route.server);
-        failure.limit = route.timeout;
-        return failure;
-    }
+    case CURLE_OPERATION_TIMEDOUT:
+        // libcurl's bound on making the connection, the name, TLS and a
+        // proxy's tunnel included: silence, unless the other side kept sending.
+        if (end.heardFrom)
+            return withMessage(failureFor(Kind::SocketFailed, route.server), end);
+        return timedOut(route);
     case CURLE_SEND_ERROR:
         return failureFor(Kind::NetworkFailed, route.server);
     case CURLE_GOT_NOTHING:
@@ -139,7 +148,9 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
         return receiveFailure(end, route);
     case CURLE_OUT_OF_MEMORY:
         // A header line past CURL_MAX_HTTP_HEADER is refused as want of memory.
-        return httpFailure(end.headComplete ? Kind::OutOfMemory : Kind::HeadTooLarge);
+        if (end.headComplete)
+            return httpFailure(Kind::OutOfMemory);
+        return failureAt(Kind::HeadTooLarge, maxHeadBytes);
     case CURLE_UNSUPPORTED_PROTOCOL:
         // The address was checked before: it is the answer that is no HTTP.
         return withMessage(httpFailure(Kind::NotHttp), end);
@@ -154,11 +165,11 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
             return certificateFailure(end, route);
         return failureFor(Kind::TlsHandshakeFailed, route.server);
     case CURLE_SSL_ISSUER_ERROR:
-        return tlsFailure(end, route, TlsProblem::InvalidIssuer);
+        return certificateFailure(end, route, TlsProblem::InvalidIssuer);
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return tlsFailure(end, route, TlsProblem::StatusCheckFailed);
+        return certificateFailure(end, route, TlsProblem::StatusCheckFailed);
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        return tlsFailure(end, route, TlsProblem::Rejected);
+        return certificateFailure(end, route, TlsProblem::Rejected);
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_SSL_CLIENTCERT:
@@ -175,6 +186,14 @@ HttpFailure failureOf(const TransferEnd &end, const Route &route) {
     default:
         return withMessage(failureFor(Kind::SocketFailed, route.server), end);
     }
+}
+
+HttpFailure failureOfMulti(CURLMcode code, const Route &route) {
+    if (code == CURLM_OUT_OF_MEMORY)
+        return httpFailure(HttpFailureKind::OutOfMemory);
+    HttpFailure failure = failureFor(HttpFailureKind::SocketFailed, route.server);
+    failure.libraryMessage = QString::fromUtf8(curl_multi_strerror(code));
+    return failure;
 }
 
 TlsProblem tlsProblemOf(long x509Error) {

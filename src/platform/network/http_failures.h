@@ -57,6 +57,9 @@ struct TransferEnd {
     std::optional<qint64> contentLength;
     /// Body bytes received, as they came on the wire (before decoding).
     qint64 received = 0;
+    /// Whether the server or the proxy sent anything at all, a TLS handshake
+    /// included.
+    bool heardFrom = false;
 };
 
 /// Where a request went, as its failures name it.
@@ -71,8 +74,15 @@ struct Route {
     qint64 timeout = 0;
 };
 
+/// A request on `route` that made no progress within its time-out.
+HttpFailure timedOut(const Route &route);
+
 /// The failure that a transfer which ended as `end` is, on `route`.
 HttpFailure failureOf(const TransferEnd &end, const Route &route);
+
+/// The failure that an error of libcurl's multi interface is, on `route`:
+/// the transfer it drives cannot go on.
+HttpFailure failureOfMulti(CURLMcode code, const Route &route);
 
 /// The problem that an error of OpenSSL's certificate check (X509_V_ERR_...) names.
 TlsProblem tlsProblemOf(long x509Error);

@@ -5,6 +5,7 @@
 #include "platform/network/proxy_settings.h"
 
 #include "platform/network/curl_url.h"
+#include "platform/network/http_syntax.h"
 
 #include <QHostAddress>
 
@@ -40,16 +41,12 @@ QString shown(const QByteArray &proxy) {
     return urlPart(url.get(), CURLUPART_HOST) + u':' + port;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // The names of the list, which commas or blanks separate.
 QList<QByteArrayView> tokens(QByteArrayView list) {
     QList<QByteArrayView> found;
     qsizetype start = 0;
     for (qsizetype at = 0; at <= list.size(); ++at) {
-        if (at == list.size() || list[at] == ',' || isBlank(list[at])) {
+        if (at == list.size() || list[at] == ',' || http_syntax::isBlank(list[at])) {
             if (at > start)
                 found.append(list.sliced(start, at - start));
             start = at + 1;

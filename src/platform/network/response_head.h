@@ -16,6 +16,11 @@
 
 namespace platform {
 
+/// The most bytes of head lines a transfer takes, line ends included: every
+/// head (interim ones too) and a chunked body's trailer, counted together.
+/// libcurl bounds a single line itself (CURL_MAX_HTTP_HEADER, 100 KiB).
+inline constexpr qint64 maxHeadBytes = 300 * 1024;
+
 /// The status line and header fields of one answer, a line at a time as
 /// libcurl hands them over, and the checks of them that libcurl leaves out:
 /// it reads "Content-Length: 0x7b" as 0 and "1 23" as 1, and takes the last

@@ -4,6 +4,7 @@
 
 #include "test_resolver.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -17,6 +18,7 @@ std::mutex lock;
 std::condition_variable changed;
 int waiting = 0;
 bool released = false;
+std::atomic<int> counted = 0;
 
 using Lookup = int (*)(const char *, const char *, const addrinfo *, addrinfo **);
 
@@ -43,12 +45,20 @@ extern "C" int getaddrinfo(const char *node, const char *service, const addrinfo
                            addrinfo **result) {
     if (node == nullptr || numericLookup(node, service, hints, result) == 0)
         return node == nullptr ? EAI_NONAME : 0;
+    if (std::strcmp(node, test_resolver::countedName) == 0) {
+        ++counted;
+        return numericLookup("127.0.0.1", service, hints, result);
+    }
     if (std::strcmp(node, test_resolver::stalledName) == 0)
         waitForRelease();
     return EAI_NONAME;
 }
 
 namespace test_resolver {
+
+int countedLookups() {
+    return counted;
+}
 
 bool stalledLookupWaiting() {
     const std::lock_guard<std::mutex> held(lock);

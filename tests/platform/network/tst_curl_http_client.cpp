@@ -11,6 +11,8 @@
 
 #include <QElapsedTimer>
 #include <QMetaEnum>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +91,15 @@ QByteArray longHead(qsizetype size) {
     for (int i = 0; text.size() < size; ++i)
         text += "X-Filler-" + QByteArray::number(i) + ": h\r\n";
     return text + "Content-Length: 2\r\n\r\nhi";
+}
+
+// A head of exactly `size` bytes, line ends included, before the body "hi".
+QByteArray headOfSize(qsizetype size) {
+    QByteArray text = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+    const QByteArray last = "X-Last: \r\n\r\n";
+    for (int i = 0; text.size() + 64 + last.size() < size; ++i)
+        text += "X-Filler-" + QByteArray::number(i) + ": h\r\n";
+    return text + "X-Last: " + QByteArray(size - text.size() - last.size(), 'h') + "\r\n\r\nhi";
 }
 
 // A listener on [::1] at `port` whose accept queue is full and that never
@@ -259,6 +270,8 @@ void TestCurlHttpClient::readsWholeAnswers_data() {
     QTest::newRow("bytes past the length are not the body")
         << withLength(page) + "extra" << 200 << page << none;
     QTest::newRow("until the connection closes") << head({}) + page << 200 << page << none;
+    QTest::newRow("a head of the largest size taken")
+        << headOfSize(platform::maxHeadBytes) << 200 << "hi"_ba << none;
     QTest::newRow("HTTP/1.0") << "HTTP/1.0 200 OK\r\n\r\n" + page << 200 << page << none;
     QTest::newRow("line ends without CR")
         << "HTTP/1.1 200 OK\nContent-Length: 2\n\nhi"_ba << 200 << "hi"_ba << none;
@@ -439,6 +452,13 @@ void TestCurlHttpClient::failuresKeepWhatBrokeTheAnswer_data() {
         << withLength("xyz", "Content-Encoding: br\r\n") << u"excerpt=br"_s;
     QTest::newRow("the transfer coding")
         << head("Transfer-Encoding: gzip, chunked\r\n") << u"excerpt=gzip, chunked"_s;
+    // Every head refused for its size names the bound on the whole head.
+    const QString headBound = u"limit="_s + QString::number(platform::maxHeadBytes);
+    QTest::newRow("the head's bound, a byte past it")
+        << headOfSize(platform::maxHeadBytes + 1) << headBound;
+    QTest::newRow("the head's bound, many tiny fields") << longHead(400 * 1024) << headBound;
+    QTest::newRow("the head's bound, a header line past 100 KiB")
+        << "HTTP/1.1 200 OK\r\nX-Filler: "_ba + QByteArray(mebibyte, 'h') << headBound;
     QTest::newRow("the body's limit")
         << head("Content-Length: " + QByteArray::number(rawLimit + 1) + "\r\n")
         << u"limit="_s + QString::number(rawLimit);
@@ -522,10 +542,10 @@ void TestCurlHttpClient::failsWithAKindAndItsDetail_data() {
     QTest::newRow("garbage status line")
         << FixtureReply::garbageStatusLine() << u"/page"_s << mebibyte << HttpFailureKind::NotHttp
         << u"excerpt=SPDY/"_s;
-    // The head stops at libcurl's bound, long before the whole of it came.
+    // The head stops at the client's bound, long before the whole of it came.
     QTest::newRow("a head of 2 MiB trickled in small packets")
         << FixtureReply::rawTrickled(longHead(2 * mebibyte), 4096, 1) << u"/page"_s << mebibyte
-        << HttpFailureKind::HeadTooLarge << QString();
+        << HttpFailureKind::HeadTooLarge << u"limit="_s + QString::number(platform::maxHeadBytes);
     QTest::newRow("redirect to another scheme")
         << FixtureReply::redirect("file:///etc/passwd") << u"/page"_s << mebibyte
         << HttpFailureKind::RefusedRedirect << u"address=file:///etc/passwd"_s;
@@ -789,6 +809,36 @@ void TestCurlHttpClient::aTrickleOutlastsTheTimeOut() {
     QCOMPARE(std::get<platform::HttpResponse>(outcome).body, body);
 }
 
+// The connection is bounded as a whole (name, connection, TLS): a server that
+// keeps sending a handshake too slowly to finish is not silent, and is not
+// said to be.
+void TestCurlHttpClient::aHandshakeTooSlowIsNoSilence() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    std::vector<QTcpSocket *> accepted;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        accepted.push_back(server.nextPendingConnection());
+        // The header of a TLS handshake record of 4 KiB, whose bytes follow slowly.
+        accepted.back()->write("\x16\x03\x03\x10\x00");
+    });
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (QTcpSocket *socket : accepted)
+            socket->write(QByteArray(1, '\0'));
+    });
+    trickle.start(20);
+    HttpRequest request =
+        requestFor(u"https://127.0.0.1:"_s + QString::number(server.serverPort()) + u"/page"_s);
+    request.timeout = std::chrono::milliseconds(300);
+
+    const auto outcome = m_client.send(request);
+
+    const QString address = u"127.0.0.1:"_s + QString::number(server.serverPort());
+    QVERIFY2(
+        detailMatches(failureText(outcome), u"SocketFailed address="_s + address + u" library=*"_s),
+        qPrintable(failureText(outcome)));
+}
+
 void TestCurlHttpClient::followsARedirect() {
     m_server->serve("/old", FixtureReply::redirect("/new"));
     m_server->serve("/new", FixtureReply::page("moved here"));
@@ -813,6 +863,9 @@ void TestCurlHttpClient::asksForTheTargetAsItIs_data() {
     // An edited line ".." is one encoded segment: no one takes it for a step up.
     QTest::newRow("a dot segment encoded")
         << "/file/%2E%2E"_ba << QByteArray() << "/file/%2E%2E"_ba;
+    // The address is used as given, dot segments included.
+    QTest::newRow("dot segments as given")
+        << "/a/./../file/.."_ba << QByteArray() << "/a/./../file/.."_ba;
     // Bytes of a Location that are not UTF-8 go on as those bytes.
     QTest::newRow("a Location's bytes that are not UTF-8") << "/old"_ba
                                                            << "/new\xe4\xb8 x"_ba
@@ -947,6 +1000,33 @@ void TestCurlHttpClient::reusesNoConnection() {
 
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE_NE(m_server->requests().at(0).connection, m_server->requests().at(1).connection);
+}
+
+// The multi handle that the requests share keeps no address: each request
+// looks its name up again, and an entry of resolveForTests() that is
+// replaced answers for its name no more.
+void TestCurlHttpClient::resolvesTheNameOfEachRequestAnew() {
+    m_server->serve("/page", FixtureReply::page("ok"));
+    const QString port = QString::number(m_server->port());
+    const QString counted =
+        u"http://"_s + QString::fromLatin1(test_resolver::countedName) + u':' + port + u"/page"_s;
+    const int lookupsBefore = test_resolver::countedLookups();
+
+    const auto first = m_client.send(requestFor(counted));
+    const auto second = m_client.send(requestFor(counted));
+    m_client.resolveForTests({u"replaced.test:"_s + port + u":127.0.0.1"_s});
+    const auto overridden =
+        m_client.send(requestFor(u"http://replaced.test:"_s + port + u"/page"_s));
+    m_client.resolveForTests({});
+    const auto replaced = m_client.send(requestFor(u"http://replaced.test:"_s + port + u"/page"_s));
+
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(first), qPrintable(failureText(first)));
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(second),
+             qPrintable(failureText(second)));
+    QCOMPARE(test_resolver::countedLookups() - lookupsBefore, 2);
+    QVERIFY2(std::holds_alternative<platform::HttpResponse>(overridden),
+             qPrintable(failureText(overridden)));
+    QCOMPARE(failureText(replaced), u"HostNotFound address=replaced.test"_s);
 }
 
 QTEST_GUILESS_MAIN(TestCurlHttpClient)

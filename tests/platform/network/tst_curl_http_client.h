@@ -37,6 +37,7 @@ private Q_SLOTS:
     void goesThroughTheProxyTheEnvironmentNames_data();
     void goesThroughTheProxyTheEnvironmentNames();
     void aTrickleOutlastsTheTimeOut();
+    void aHandshakeTooSlowIsNoSilence();
     void followsARedirect();
     void followsTenRedirectsAtMost();
     void asksForTheTargetAsItIs_data();
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void refusesASecondRequestWhileOneIsInFlight();
     void keepsNoCookie();
     void reusesNoConnection();
+    void resolvesTheNameOfEachRequestAnew();
 
 private:
     /// The answer to a request for a page that the server sends as `bytes`.
