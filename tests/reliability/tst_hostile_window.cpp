@@ -247,7 +247,7 @@ void TestHostileWindow::brokenAgentIsToldAndNothingGoesTwice() {
         const QString list = folderOf(rig.server.root()) + u'|' + linkOf(u"aaaaaaa1"_s) + u";一"_s;
         QCOMPARE(shown, u"提示|下载代理调用失败:链接列表过大（"_s +
                             QString::number(list.toUtf8().size()) +
-                            u" 字节），超过一条 D-Bus 消息的上限（1024 字节），没有发送"_s);
+                            u" 字节），超过一条 D-Bus 消息的上限（1 KiB），没有发送"_s);
     }
     QTEST(window.form.label2()->text(), "label2");
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
