@@ -490,4 +490,72 @@ void TestForm1::undoTakesACommandBackWhole() {
     QCOMPARE(window.messages.shown, QStringList());
 }
 
+void TestForm1::commandRightAfterAnUndoWorksOnTheUndoneText_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shownCount");
+    QTest::addColumn<bool>("shownAdd");
+
+    // After paste and Filter the box shows the code, and the clipboard now
+    // holds `other`; the undo brings the pasted post back.
+    const QString other = u"另一段文本"_s;
+    QTest::newRow("Filter") << false << u"filter"_s << u"abcdefgi"_s << u"1"_s << true;
+    QTest::newRow("Filter (menu)") << true << u"filter"_s << u"abcdefgi"_s << u"1"_s << true;
+    QTest::newRow("double-click") << false << u"clear"_s << QString() << QString() << false;
+    QTest::newRow("paste") << false << u"paste"_s << other << QString() << false;
+    // The undo took back the Filter that enabled Add: nothing is looked up.
+    QTest::newRow("Add") << false << u"add"_s << u"分享 abcdefgi 。\n第二行"_s << QString()
+                         << false;
+}
+
+// Ctrl+Z (or 撤消) and a click in the same turn of the event loop: the click
+// meets the text the undo brought back, and its own step stays.
+void TestForm1::commandRightAfterAnUndoWorksOnTheUndoneText() {
+    QFETCH(bool, byMenu);
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    QFETCH(QString, shownCount);
+    QFETCH(bool, shownAdd);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QPlainTextEdit *box = window.form.text1();
+    const QString pasted = u"分享 abcdefgi 。\n第二行"_s;
+    QGuiApplication::clipboard()->setText(pasted);
+    runAction(window, u"paste"_s);
+    runAction(window, u"filter"_s);
+    QGuiApplication::clipboard()->setText(u"另一段文本"_s);
+
+    box->setFocus();
+    const auto undo = [&] {
+        if (byMenu) {
+            const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+            menu->findChild<QAction *>(u"edit-undo"_s)->trigger();
+        } else {
+            QTest::keySequence(box, QKeySequence::Undo);
+        }
+    };
+    undo();
+    if (command == u"add")
+        QTest::mouseClick(window.form.command2(), Qt::LeftButton);
+    else
+        runAction(window, command);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(box->toPlainText(), shown);
+    QCOMPARE(window.form.text2()->text(), shownCount);
+    QCOMPARE(window.form.command2()->isEnabled(), shownAdd);
+    QCOMPARE(window.network.requests.size(), 0);
+    QCOMPARE(window.messages.shown, QStringList());
+    QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
+
+    // The step before the command is the post the undo brought back.
+    undo();
+    QCoreApplication::processEvents();
+    QCOMPARE(box->toPlainText(), pasted);
+    QCOMPARE(window.form.text2()->text(), QString());
+    QVERIFY(!window.form.command2()->isEnabled());
+}
+
 PINDREL_WINDOW_TEST_MAIN(TestForm1)
