@@ -153,8 +153,9 @@ void LongLineLayout::noticeRelayout() {
 }
 
 void LongLineLayout::restart(ParagraphLayout &paragraph) {
-    paragraph = ParagraphLayout(paragraph.position(), paragraph.length());
-    document()->findBlock(paragraph.position()).setLineCount(paragraph.estimatedLines(style()));
+    QTextBlock block = document()->findBlock(paragraph.position());
+    paragraph.reset(block);
+    block.setLineCount(paragraph.estimatedLines(style()));
     m_slices.start();
     postReport();
 }

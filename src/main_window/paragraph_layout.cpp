@@ -60,6 +60,19 @@ bool ParagraphLayout::isStale(const QTextBlock &block, const LineStyle &style) c
            (style.width != m_width || (!m_overlong && block.layout()->lineCount() != m_lines));
 }
 
+void ParagraphLayout::reset(const QTextBlock &block) {
+    if (m_inLayout)
+        endOpenLayout(*block.layout());
+    *this = ParagraphLayout(m_position, m_length);
+}
+
+void ParagraphLayout::endOpenLayout(QTextLayout &layout) {
+    // Lets its shaping go.
+    layout.setCacheEnabled(false);
+    layout.endLayout();
+    m_inLayout = false;
+}
+
 void ParagraphLayout::layOut(const QTextBlock &block, const LineStyle &style, Reach reach,
                              const QDeadlineTimer &deadline, const QDeadlineTimer &overlongLimit) {
     if (!m_started || isStale(block, style))
@@ -101,7 +114,7 @@ QRectF ParagraphLayout::rect(const LineStyle &style, bool last) const {
 }
 
 void ParagraphLayout::start(const QTextBlock &block, const LineStyle &style) {
-    *this = ParagraphLayout(m_position, m_length);
+    reset(block);
     m_started = true;
     m_width = style.width;
     m_text = std::make_unique<ParagraphText>(block);
@@ -174,12 +187,8 @@ void ParagraphLayout::makeOverlong(const QTextBlock &block, const LineStyle &sty
         starts[std::size_t(i)] = layout.lineAt(i).textStart();
         tops[std::size_t(i)] = layout.lineAt(i).y();
     }
-    if (m_inLayout) {
-        // Lets its shaping go.
-        layout.setCacheEnabled(false);
-        layout.endLayout();
-        m_inLayout = false;
-    }
+    if (m_inLayout)
+        endOpenLayout(layout);
     layout.clearLayout();
     m_overlong = std::make_unique<OverlongLines>(std::move(m_text), std::move(m_breaks), style);
     m_overlong->adopt(std::move(starts), std::move(tops), m_end, m_nextTop, m_bottom);

@@ -316,6 +316,49 @@ void TestLongLineLayout::newTextShowsFromItsTop() {
              qPrintable(QString::number(laidOut)));
 }
 
+void TestLongLineLayout::paragraphLaidOutAnewWhileInSlices_data() {
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("a new font") << u"font"_s;
+    QTest::newRow("a new width") << u"width"_s;
+    QTest::newRow("a new paste") << u"paste"_s;
+}
+
+// A paragraph whose layout goes on in slices is laid out again from its
+// start when the box's font, width or text changes in the middle: to its
+// end, with the lines a box that had it so from the start gives.
+void TestLongLineLayout::paragraphLaidOutAnewWhileInSlices() {
+    QFETCH(QString, change);
+
+    ShownForm shown;
+    QString text = pastegen::generateUnbrokenLine(3'000'000, 5);
+    shown.view.setInputText(text);
+    QCoreApplication::processEvents();
+    QVERIFY(shown.layout().isLayingOut());
+    if (change == u"font") {
+        QFont font = shown.box().font();
+        font.setPixelSize(21);
+        shown.box().setFont(font);
+    } else if (change == u"width") {
+        shown.box().resize(shown.box().width() - 60, shown.box().height());
+    } else {
+        text = pastegen::generateUnbrokenLine(3'000'000, 6);
+        shown.view.setInputText(text);
+    }
+    QVERIFY(shown.waitForLayout());
+
+    const QTextLayout &layout = *shown.firstBlock().layout();
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    QCOMPARE(last.textStart() + last.textLength(), text.size());
+    QCOMPARE(shown.box().document()->lineCount(), layout.lineCount());
+    ShownForm fresh;
+    fresh.box().setFont(shown.box().font());
+    fresh.box().resize(shown.box().size());
+    fresh.view.setInputText(text);
+    fresh.layout().finishLayout();
+    QCOMPARE(lineStarts(shown.box()), lineStarts(fresh.box()));
+}
+
 void TestLongLineLayout::editsInsideALongLine() {
     const QString text = forumParagraph(100'000);
     ShownForm shown;
