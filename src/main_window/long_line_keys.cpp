@@ -138,8 +138,10 @@ bool LongLineKeys::pressInOverlong(const QKeyEvent &key) {
         return false;
     const int offset = cursor.position() - block.position();
     const bool deletes = key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
-    if (deletes && cursor.hasSelection())
-        return false; // Qt removes the selection, which needs no layout
+    // Qt removes the selection, which needs no layout; and in a read-only
+    // box it removes nothing.
+    if (deletes && (cursor.hasSelection() || m_box.isReadOnly()))
+        return false;
     const int page =
         std::max(1, m_box.viewport()->height() / std::max(1, m_box.fontMetrics().lineSpacing()));
     int target = stepFor(key, *lines, block.length() - 1, offset);

@@ -379,17 +379,23 @@ void TestLongLineLayout::editsInsideALongLine() {
 }
 
 // With letters 80 pixels high, a paragraph of 2,000,000 of them reaches
-// further down than Qt's layout can place a line: its lines are laid out,
-// shown and moved through here.
-void TestLongLineLayout::paragraphTooLongForQtIsShownAndMovedIn() {
-    const QString text = randomRun(u"abcdefghijklmnopqrstuvwxyz"_s, 2'000'000);
-    ShownForm shown;
+// further down than Qt's layout can place a line: pastes it into `shown`'s
+// box, laid out to its end, and returns its text.
+QString pasteParagraphTooLongForQt(ShownForm &shown) {
+    QString text = randomRun(u"abcdefghijklmnopqrstuvwxyz"_s, 2'000'000);
     QFont font = shown.box().font();
     font.setPixelSize(80);
     shown.box().setFont(font);
     shown.view.setInputText(text);
     shown.layout().finishLayout();
     QCoreApplication::processEvents();
+    return text;
+}
+
+// Its lines are laid out, shown and moved through here.
+void TestLongLineLayout::paragraphTooLongForQtIsShownAndMovedIn() {
+    ShownForm shown;
+    const QString text = pasteParagraphTooLongForQt(shown);
 
     const main_window::OverlongLines *lines = shown.layout().overlongLines(shown.firstBlock());
     QVERIFY(lines != nullptr);
@@ -434,6 +440,30 @@ void TestLongLineLayout::paragraphTooLongForQtIsShownAndMovedIn() {
     bar.setValue(1000);
     QTest::mouseClick(shown.box().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(shown.box().textCursor().position(), lines->lineStart(1000));
+}
+
+void TestLongLineLayout::readOnlyBoxKeepsAParagraphTooLongForQt_data() {
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("Backspace") << u"Backspace"_s;
+    QTest::newRow("Delete") << u"Del"_s;
+}
+
+// The keys that remove a character leave a read-only box as it is, in such a
+// paragraph too.
+void TestLongLineLayout::readOnlyBoxKeepsAParagraphTooLongForQt() {
+    QFETCH(QString, key);
+
+    ShownForm shown;
+    const QString text = pasteParagraphTooLongForQt(shown);
+    QVERIFY(shown.layout().overlongLines(shown.firstBlock()) != nullptr);
+    QTextCursor cursor = shown.box().textCursor();
+    cursor.setPosition(1'000'000);
+    shown.box().setTextCursor(cursor);
+    shown.box().setReadOnly(true);
+    shown.box().setFocus();
+    press(&shown.box(), key);
+    QCOMPARE(shown.view.inputText(), text);
 }
 
 PINDREL_WINDOW_TEST_MAIN(TestLongLineLayout)

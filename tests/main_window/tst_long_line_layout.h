@@ -28,4 +28,6 @@ private Q_SLOTS:
     void paragraphLaidOutAnewWhileInSlices();
     void editsInsideALongLine();
     void paragraphTooLongForQtIsShownAndMovedIn();
+    void readOnlyBoxKeepsAParagraphTooLongForQt_data();
+    void readOnlyBoxKeepsAParagraphTooLongForQt();
 };
