@@ -54,9 +54,9 @@ class WholeTextHistory final : public QObject {
 
 public:
     // The history of `box`, attached on first use.
-    static WholeTextHistory &of(QPlainTextEdit &box, const CommandControls &controls) {
+    static WholeTextHistory &of(QPlainTextEdit &box) {
         WholeTextHistory *history = find(box);
-        return history != nullptr ? *history : *new WholeTextHistory(box, controls);
+        return history != nullptr ? *history : *new WholeTextHistory(box);
     }
 
     // The history of `box` if it has one, else nullptr.
@@ -64,10 +64,13 @@ public:
         return box.findChild<WholeTextHistory *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    void replace(const QString &text) {
+    void replace(const QString &text, const CommandControls &controls) {
         // The undo or redo asked for last comes first: its step is the one
         // this replacement then keeps.
         settle();
+        // The one step kept is this replacement's, with its own controls.
+        m_count = &controls.count;
+        m_add = &controls.add;
         std::optional<Side> before;
         // The document counts one more character: its last paragraph's end.
         if (m_box.document()->characterCount() - 1 <= longestKeptText)
@@ -104,11 +107,9 @@ public:
     }
 
 private:
-    WholeTextHistory(QPlainTextEdit &box, const CommandControls &controls)
+    explicit WholeTextHistory(QPlainTextEdit &box)
         : QObject(&box)
-        , m_box(box)
-        , m_count(&controls.count)
-        , m_add(&controls.add) {}
+        , m_box(box) {}
 
     Side shown() const {
         return {m_box.document()->toRawText(), m_count ? m_count->text() : QString(),
@@ -182,7 +183,7 @@ void WholeTextSwap::redo() {
 } // namespace
 
 void replaceUndoably(QPlainTextEdit &box, const QString &text, const CommandControls &controls) {
-    WholeTextHistory::of(box, controls).replace(text);
+    WholeTextHistory::of(box).replace(text, controls);
 }
 
 void settlePendingSwap(QPlainTextEdit &box) {
