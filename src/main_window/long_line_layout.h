@@ -102,6 +102,9 @@ private:
     ParagraphLayouts m_paragraphs;
     QTimer m_slices;
     bool m_layingOut = false;
+    // What the last activation change said. QAccessible::setActive() tells
+    // the observers without changing QAccessible::isActive() where the
+    // platform has no accessibility of its own (offscreen), so both count.
     bool m_accessibilityActive = false;
     bool m_reportPosted = false;
     // Whether a report saw a paragraph waiting for its layout.
