@@ -23,8 +23,6 @@
 
 namespace main_window {
 
-namespace {} // namespace
-
 OverlongView::OverlongView(QPlainTextEdit &box, LongLineLayout &layout)
     : QObject(&box)
     , m_box(box)
