@@ -142,11 +142,9 @@ bool LongLineKeys::pressInOverlong(const QKeyEvent &key) {
     // box it removes nothing.
     if (deletes && (cursor.hasSelection() || m_box.isReadOnly()))
         return false;
-    const int page =
-        std::max(1, m_box.viewport()->height() / std::max(1, m_box.fontMetrics().lineSpacing()));
     int target = stepFor(key, *lines, block.length() - 1, offset);
     if (target < 0)
-        target = lineStepFor(key, *lines, offset, page);
+        target = lineStepFor(key, *lines, offset, shownLineCount(m_box));
     // At the paragraph's edge Qt moves on to the next, or joins it.
     if (target < 0 || target == offset)
         return false;
@@ -172,8 +170,7 @@ void LongLineKeys::followCursor() {
         return;
     }
     QScrollBar &bar = *m_box.verticalScrollBar();
-    const int shownLines =
-        std::max(1, m_box.viewport()->height() / std::max(1, m_box.fontMetrics().lineSpacing()));
+    const int shownLines = shownLineCount(m_box);
     const int documentLine = block.firstLineNumber() + line;
     if (documentLine < bar.value())
         bar.setValue(documentLine);

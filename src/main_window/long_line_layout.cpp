@@ -25,6 +25,10 @@ constexpr int sliceMilliseconds = 25;
 
 } // namespace
 
+int shownLineCount(const QPlainTextEdit &box) {
+    return std::max(1, box.viewport()->height() / std::max(1, box.fontMetrics().lineSpacing()));
+}
+
 LongLineLayout::LongLineLayout(QTextDocument &document, QPlainTextEdit &box)
     : QPlainTextDocumentLayout(&document)
     , m_box(box) {
@@ -161,8 +165,8 @@ void LongLineLayout::restart(ParagraphLayout &paragraph) {
 }
 
 Reach LongLineLayout::reachNeeded(const QTextBlock &block) const {
-    const int lineHeight = std::max(1, m_box.fontMetrics().lineSpacing());
-    const int shownLines = m_box.viewport()->height() / lineHeight + 1;
+    // A line shown in part at the bottom too.
+    const int shownLines = shownLineCount(m_box) + 1;
     int lines = shownLines;
     if (!m_scrollStale)
         lines = std::max(lines,
