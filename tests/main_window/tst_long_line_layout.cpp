@@ -9,6 +9,7 @@
 #include "main_window/long_line_layout.h"
 #include "main_window/overlong_lines.h"
 #include "paste_generator.h"
+#include "random_text.h"
 #include "window_test_main.h"
 
 #include <QAccessible>
@@ -32,23 +33,15 @@ namespace {
 
 constexpr int longLength = LongLineLayout::longParagraphLength;
 
-QString randomRun(const QString &alphabet, qsizetype length, quint32 seed = 7) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text += alphabet[pick(random)];
-    return text;
-}
-
 // Words of `letters`, each 1 to `longest` long, with `gap` after each.
 QString words(const QString &letters, int longest, const QString &gap, qsizetype length) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> wordLength(1, longest);
     QString text;
-    while (text.size() < length)
-        text += randomRun(letters, wordLength(random), random()) + gap;
+    while (text.size() < length) {
+        const int wordSize = wordLength(random);
+        text += randomText(letters, random(), wordSize) + gap;
+    }
     return text.left(length);
 }
 
@@ -152,14 +145,15 @@ void TestLongLineLayout::breaksLinesAsQtDoes_data() {
     QTest::newRow("an opening bracket and a space after words")
         << words(letters + u"中文"_s, 9, u"（ "_s, 3 * longLength);
     QTest::newRow("one run without a place to break")
-        << randomRun(u"abcdef0123456789"_s, 5 * longLength);
+        << randomText(u"abcdef0123456789"_s, 7, 5 * longLength);
     QTest::newRow("runs longer than a line among words")
-        << words(letters, 9, u" "_s, longLength) + randomRun(letters, 3000) +
-               u" end "_s.repeated(600) + randomRun(u"0123456789"_s, 700) +
+        << words(letters, 9, u" "_s, longLength) + randomText(letters, 7, 3000) +
+               u" end "_s.repeated(600) + randomText(u"0123456789"_s, 7, 700) +
                words(letters, 5, u" "_s, longLength);
     QTest::newRow("no-break spaces, tabs and line separators")
         << u"code\u00A0list\tof\u2028files and more words "_s.repeated(longLength / 20);
-    QTest::newRow("Korean without spaces") << randomRun(u"한국어텍스트입니다"_s, 2 * longLength);
+    QTest::newRow("Korean without spaces")
+        << randomText(u"한국어텍스트입니다"_s, 7, 2 * longLength);
     QTest::newRow("beyond the BMP")
         << u"\U0001F600\U0001F4C1 \U00020BB7文件 "_s.repeated(longLength / 6);
 }
@@ -382,7 +376,7 @@ void TestLongLineLayout::editsInsideALongLine() {
 // further down than Qt's layout can place a line: pastes it into `shown`'s
 // box, laid out to its end, and returns its text.
 QString pasteParagraphTooLongForQt(ShownForm &shown) {
-    QString text = randomRun(u"abcdefghijklmnopqrstuvwxyz"_s, 2'000'000);
+    QString text = randomText(u"abcdefghijklmnopqrstuvwxyz"_s, 7, 2'000'000);
     QFont font = shown.box().font();
     font.setPixelSize(80);
     shown.box().setFont(font);
