@@ -128,7 +128,6 @@ Form1::Form1(QWidget *parent)
 }
 
 void Form1::createControls() {
-    namespace texts = texts;
     m_text1 = multiLineBox(this, u"Text1"_s, texts::inputName.toString(),
                            texts::inputDescription.toString());
     m_command1 =

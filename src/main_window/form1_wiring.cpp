@@ -7,6 +7,7 @@
 #include "filtering/filter_command.h"
 #include "main_window/form1.h"
 #include "main_window/held_input_view.h"
+#include "main_window/undoable_replacement.h"
 #include "main_window/window_commands.h"
 
 #include <utility>
@@ -29,10 +30,21 @@ Form1Wiring::Form1Wiring(Form1 &form, const Form1Seams &seams)
 
 void Form1Wiring::bind(void (Form1::*event)(), std::function<void()> command) {
     // A command asked for while another runs is ignored, not queued.
-    connect(&m_form, event, this, [this, command = std::move(command)] { m_guard.run(command); });
+    connect(&m_form, event, this, [this, command = std::move(command)] {
+        m_guard.run([&] {
+            // An undo pressed just before the click is made first: the
+            // command works on the text it brings back, and its own step is
+            // not swapped away after it.
+            settlePendingSwap(*m_form.text1());
+            command();
+        });
+    });
 }
 
 void Form1Wiring::add() {
+    // The undo settled just now may have taken back the Filter that enabled Add.
+    if (!m_view.isAddEnabled())
+        return;
     const lookup::Seams lookupSeams{m_seams.http, m_seams.messages};
     const handoff::LookUp lookUp = [this, lookupSeams](const QString &code) {
         return lookup::getname(code, m_seams.settings, lookupSeams);

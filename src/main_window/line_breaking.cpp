@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace main_window {
 
@@ -118,6 +119,19 @@ void BreakOpportunities::findFrom(int start) {
         set(readFrom + int(at));
     }
     m_end = end;
+}
+
+qreal nextLineTop(const QTextLine &line, qreal top) {
+    top += line.height();
+    if (line.leading() < 0)
+        top += std::ceil(line.leading());
+    return top;
+}
+
+int estimateLines(int lines, int charactersLeft, double linesPerCharacter) {
+    // How much more than the lines laid out so far suggest the rest takes.
+    constexpr double margin = 1.1;
+    return lines + 1 + int(std::ceil(charactersLeft * linesPerCharacter * margin));
 }
 
 void breakLine(QTextLayout &layout, QTextLine &line, qreal width, BreakOpportunities &breaks,

@@ -79,6 +79,15 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
+/// Where the line after `line` begins when `line` begins `top` pixels down,
+/// as Qt's own layout places lines.
+qreal nextLineTop(const QTextLine &line, qreal top);
+
+/// Lines estimated for a whole paragraph that has `lines` laid out and
+/// `charactersLeft` characters to go, at `linesPerCharacter` lines each so
+/// far: rather too many than too few, as Qt keeps the view within them.
+int estimateLines(int lines, int charactersLeft, double linesPerCharacter);
+
 /// Lays `line` of `layout` out at `width`, ending where the layout's wrap mode
 /// (WrapAtWordBoundaryOrAnywhere or WrapAnywhere) would end it, in time that
 /// grows with the line, not with the rest of its paragraph. Qt breaks the

@@ -138,13 +138,13 @@ bool LongLineKeys::pressInOverlong(const QKeyEvent &key) {
         return false;
     const int offset = cursor.position() - block.position();
     const bool deletes = key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
-    if (deletes && cursor.hasSelection())
-        return false; // Qt removes the selection, which needs no layout
-    const int page =
-        std::max(1, m_box.viewport()->height() / std::max(1, m_box.fontMetrics().lineSpacing()));
+    // Qt removes the selection, which needs no layout; and in a read-only
+    // box it removes nothing.
+    if (deletes && (cursor.hasSelection() || m_box.isReadOnly()))
+        return false;
     int target = stepFor(key, *lines, block.length() - 1, offset);
     if (target < 0)
-        target = lineStepFor(key, *lines, offset, page);
+        target = lineStepFor(key, *lines, offset, shownLineCount(m_box));
     // At the paragraph's edge Qt moves on to the next, or joins it.
     if (target < 0 || target == offset)
         return false;
@@ -170,8 +170,7 @@ void LongLineKeys::followCursor() {
         return;
     }
     QScrollBar &bar = *m_box.verticalScrollBar();
-    const int shownLines =
-        std::max(1, m_box.viewport()->height() / std::max(1, m_box.fontMetrics().lineSpacing()));
+    const int shownLines = shownLineCount(m_box);
     const int documentLine = block.firstLineNumber() + line;
     if (documentLine < bar.value())
         bar.setValue(documentLine);

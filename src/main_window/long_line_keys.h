@@ -20,8 +20,9 @@ class LongLineLayout;
 /// In a paragraph that Qt's layout cannot hold (OverlongLines) there are none
 /// to find: Up, Down, PageUp, PageDown, Home and End, Left and Right (by
 /// character, with Ctrl by word, with Shift selecting), Backspace and Delete
-/// are placed here in its lines instead, and the view scrolls to the cursor
-/// when it moves in such a paragraph, once its line is laid out.
+/// (unless the box is read-only) are placed here in its lines instead, and
+/// the view scrolls to the cursor when it moves in such a paragraph, once its
+/// line is laid out.
 class LongLineKeys final : public QObject {
     Q_OBJECT
 

@@ -25,6 +25,10 @@ constexpr int sliceMilliseconds = 25;
 
 } // namespace
 
+int shownLineCount(const QPlainTextEdit &box) {
+    return std::max(1, box.viewport()->height() / std::max(1, box.fontMetrics().lineSpacing()));
+}
+
 LongLineLayout::LongLineLayout(QTextDocument &document, QPlainTextEdit &box)
     : QPlainTextDocumentLayout(&document)
     , m_box(box) {
@@ -153,15 +157,16 @@ void LongLineLayout::noticeRelayout() {
 }
 
 void LongLineLayout::restart(ParagraphLayout &paragraph) {
-    paragraph = ParagraphLayout(paragraph.position(), paragraph.length());
-    document()->findBlock(paragraph.position()).setLineCount(paragraph.estimatedLines(style()));
+    QTextBlock block = document()->findBlock(paragraph.position());
+    paragraph.reset(block);
+    block.setLineCount(paragraph.estimatedLines(style()));
     m_slices.start();
     postReport();
 }
 
 Reach LongLineLayout::reachNeeded(const QTextBlock &block) const {
-    const int lineHeight = std::max(1, m_box.fontMetrics().lineSpacing());
-    const int shownLines = m_box.viewport()->height() / lineHeight + 1;
+    // A line shown in part at the bottom too.
+    const int shownLines = shownLineCount(m_box) + 1;
     int lines = shownLines;
     if (!m_scrollStale)
         lines = std::max(lines,

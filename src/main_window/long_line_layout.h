@@ -17,6 +17,9 @@ namespace main_window {
 class OverlongLines;
 struct LineStyle;
 
+/// The whole lines that `box` shows at once, one at least.
+int shownLineCount(const QPlainTextEdit &box);
+
 /// The document layout of a multi-line box that lays a paragraph of any
 /// length out whole, with Qt's own line breaks, in time that grows with its
 /// length. Qt's layout reads a run without a place to break again for every
@@ -102,6 +105,9 @@ private:
     ParagraphLayouts m_paragraphs;
     QTimer m_slices;
     bool m_layingOut = false;
+    // What the last activation change said. QAccessible::setActive() tells
+    // the observers without changing QAccessible::isActive() where the
+    // platform has no accessibility of its own (offscreen), so both count.
     bool m_accessibilityActive = false;
     bool m_reportPosted = false;
     // Whether a report saw a paragraph waiting for its layout.

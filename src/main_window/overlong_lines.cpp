@@ -9,7 +9,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace main_window {
 
@@ -52,9 +51,8 @@ void OverlongLines::layOut(int lines, const QDeadlineTimer &deadline, const QDea
 int OverlongLines::estimatedLineCount(int paragraphLength) const {
     if (m_done || m_nextStart <= 0)
         return std::max(1, lineCount());
-    // Rather too many than too few, as for other long paragraphs.
-    const double perCharacter = 1.1 * lineCount() / m_nextStart;
-    return lineCount() + 1 + int(std::ceil((paragraphLength - m_nextStart) * perCharacter));
+    return estimateLines(lineCount(), paragraphLength - m_nextStart,
+                         double(lineCount()) / m_nextStart);
 }
 
 QString OverlongLines::text(int from, int to) const {
@@ -113,7 +111,7 @@ void OverlongLines::layOutStretch() {
         m_starts.push_back(from + line.textStart());
         m_tops.push_back(m_nextTop);
         m_bottom = m_nextTop + line.height();
-        m_nextTop = m_bottom + (line.leading() < 0 ? std::ceil(line.leading()) : 0);
+        m_nextTop = nextLineTop(line, m_nextTop);
         m_nextStart = from + line.textStart() + line.textLength();
     }
     layout.endLayout();

@@ -23,7 +23,16 @@
 
 namespace main_window {
 
-namespace {} // namespace
+namespace {
+
+// The height of the lines of `layout` before `firstLine`, scrolled out of view.
+qreal heightAbove(const QTextLayout &layout, int firstLine) {
+    return firstLine > 0 && firstLine <= layout.lineCount()
+               ? layout.lineAt(firstLine - 1).naturalTextRect().bottom()
+               : 0;
+}
+
+} // namespace
 
 OverlongView::OverlongView(QPlainTextEdit &box, LongLineLayout &layout)
     : QObject(&box)
@@ -95,8 +104,8 @@ void OverlongView::forShown(const std::function<bool(const Shown &)> &visit) con
             above = firstLine < lines->lineCount()
                         ? lines->lineTop(firstLine)
                         : lines->height() + (firstLine - lines->lineCount()) * spacing;
-        else if (firstLine > 0 && firstLine <= block.layout()->lineCount())
-            above = block.layout()->lineAt(firstLine - 1).naturalTextRect().bottom();
+        else
+            above = heightAbove(*block.layout(), firstLine);
         // From the first overlong paragraph on, Qt places them too far down.
         fromHere = fromHere || lines != nullptr;
         if (fromHere && !visit(Shown{block, lines, firstLine, top, top + rect.height() - above}))
@@ -109,10 +118,7 @@ void OverlongView::forShown(const std::function<bool(const Shown &)> &visit) con
 void OverlongView::paint(QPainter &painter, const Shown &shown) const {
     if (shown.lines == nullptr) {
         QTextLayout &layout = *shown.block.layout();
-        const qreal origin =
-            shown.top - (shown.firstLine > 0
-                             ? layout.lineAt(shown.firstLine - 1).naturalTextRect().bottom()
-                             : 0);
+        const qreal origin = shown.top - heightAbove(layout, shown.firstLine);
         paintLayout(painter, layout, shown.block.position(), origin, true);
         return;
     }
@@ -156,10 +162,7 @@ void OverlongView::paintLayout(QPainter &painter, QTextLayout &layout, int start
 int OverlongView::positionAt(const Shown &shown, QPointF point) const {
     if (shown.lines == nullptr) {
         const QTextLayout &layout = *shown.block.layout();
-        const qreal origin =
-            shown.top - (shown.firstLine > 0
-                             ? layout.lineAt(shown.firstLine - 1).naturalTextRect().bottom()
-                             : 0);
+        const qreal origin = shown.top - heightAbove(layout, shown.firstLine);
         for (int i = std::max(0, shown.firstLine); i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
             if (point.y() < origin + line.y() + line.height() || i + 1 == layout.lineCount())

@@ -12,7 +12,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace main_window {
 
@@ -22,24 +21,12 @@ namespace {
 // next steps of scrolling or moving find them ready.
 constexpr int spareLines = 64;
 
-// How much more than the lines laid out so far suggest the rest of a
-// paragraph is estimated to take.
-constexpr double estimateMargin = 1.1;
-
 // Qt keeps a line's place in 26.6 fixed point: 2^25 pixels at most.
 constexpr qreal largestTop = 33'554'000;
 
 // Qt's engine lays no line out past about 2^26 characters in one paragraph
 // (68 M in Qt 6.4): such a paragraph goes straight to lines of our own.
 constexpr int overlongLength = 1 << 26;
-
-// Where the line after `line` begins, as Qt's own layout places lines.
-qreal nextLineTop(const QTextLine &line) {
-    qreal top = line.y() + line.height();
-    if (line.leading() < 0)
-        top += std::ceil(line.leading());
-    return top;
-}
 
 qreal lineSpacingOf(const LineStyle &style) {
     return QFontMetricsF(style.font, style.device).lineSpacing();
@@ -58,6 +45,19 @@ ParagraphLayout::~ParagraphLayout() = default;
 bool ParagraphLayout::isStale(const QTextBlock &block, const LineStyle &style) const {
     return m_started &&
            (style.width != m_width || (!m_overlong && block.layout()->lineCount() != m_lines));
+}
+
+void ParagraphLayout::reset(const QTextBlock &block) {
+    if (m_inLayout)
+        endOpenLayout(*block.layout());
+    *this = ParagraphLayout(m_position, m_length);
+}
+
+void ParagraphLayout::endOpenLayout(QTextLayout &layout) {
+    // Lets its shaping go.
+    layout.setCacheEnabled(false);
+    layout.endLayout();
+    m_inLayout = false;
 }
 
 void ParagraphLayout::layOut(const QTextBlock &block, const LineStyle &style, Reach reach,
@@ -84,7 +84,7 @@ int ParagraphLayout::estimatedLines(const LineStyle &style) const {
     const double perCharacter =
         m_end > 0 ? double(m_lines) / m_end
                   : QFontMetricsF(style.font, style.device).averageCharWidth() / style.width;
-    return m_lines + 1 + int(std::ceil((m_length - m_end) * perCharacter * estimateMargin));
+    return estimateLines(m_lines, m_length - m_end, perCharacter);
 }
 
 QRectF ParagraphLayout::rect(const LineStyle &style, bool last) const {
@@ -101,7 +101,7 @@ QRectF ParagraphLayout::rect(const LineStyle &style, bool last) const {
 }
 
 void ParagraphLayout::start(const QTextBlock &block, const LineStyle &style) {
-    *this = ParagraphLayout(m_position, m_length);
+    reset(block);
     m_started = true;
     m_width = style.width;
     m_text = std::make_unique<ParagraphText>(block);
@@ -149,7 +149,7 @@ void ParagraphLayout::layOutBlock(const QTextBlock &block, const LineStyle &styl
         line.setPosition(QPointF(style.margin, m_nextTop));
         m_right = std::max(m_right, line.x() + std::max(line.width(), line.naturalTextWidth()));
         m_bottom = std::max(m_bottom, line.y() + line.height());
-        m_nextTop = nextLineTop(line);
+        m_nextTop = nextLineTop(line, line.y());
         ++m_lines;
         m_end = line.textStart() + line.textLength();
         if (!pastPosition && m_end > reach.position) {
@@ -174,12 +174,8 @@ void ParagraphLayout::makeOverlong(const QTextBlock &block, const LineStyle &sty
         starts[std::size_t(i)] = layout.lineAt(i).textStart();
         tops[std::size_t(i)] = layout.lineAt(i).y();
     }
-    if (m_inLayout) {
-        // Lets its shaping go.
-        layout.setCacheEnabled(false);
-        layout.endLayout();
-        m_inLayout = false;
-    }
+    if (m_inLayout)
+        endOpenLayout(layout);
     layout.clearLayout();
     m_overlong = std::make_unique<OverlongLines>(std::move(m_text), std::move(m_breaks), style);
     m_overlong->adopt(std::move(starts), std::move(tops), m_end, m_nextTop, m_bottom);

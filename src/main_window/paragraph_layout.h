@@ -10,6 +10,7 @@
 #include <memory>
 
 class QTextBlock;
+class QTextLayout;
 
 namespace main_window {
 
@@ -48,6 +49,11 @@ public:
     /// the one laid out at, or Qt cleared `block`'s layout since.
     bool isStale(const QTextBlock &block, const LineStyle &style) const;
 
+    /// Forgets what is laid out of `block`, this paragraph's block, which
+    /// must be unchanged since: its layout, when left open between parts, is
+    /// ended first, so that a new start or Qt's own layout meets it ended.
+    void reset(const QTextBlock &block);
+
     /// Lays `block` out as `style` says until `reach` is reached and then
     /// `deadline` has passed, or to its end. Overlong lines, which neither
     /// the cursor nor Qt needs, stop at `overlongLimit` in any case.
@@ -67,6 +73,7 @@ public:
 
 private:
     void start(const QTextBlock &block, const LineStyle &style);
+    void endOpenLayout(QTextLayout &layout);
     void layOutBlock(const QTextBlock &block, const LineStyle &style, Reach reach,
                      const QDeadlineTimer &deadline, const QDeadlineTimer &overlongLimit);
     void layOutOverlong(Reach reach, const QDeadlineTimer &deadline,

@@ -35,8 +35,16 @@ ParagraphLayouts::Change ParagraphLayouts::takeChange(const QTextDocument &docum
     change.wholeText = from == 0 && charsRemoved >= m_characterCount - 1;
     // Qt counts the document's last paragraph end in an edit that removes or
     // adds the whole text, but not in its length, which never drops below 1.
-    if (change.wholeText ||
-        document.characterCount() - m_characterCount != charsAdded - charsRemoved) {
+    if (change.wholeText) {
+        m_layouts.clear(); // their paragraphs went with their layouts
+    } else if (document.characterCount() - m_characterCount != charsAdded - charsRemoved) {
+        // The same paragraphs, to be laid out anew: a layout left open
+        // between parts is ended while its paragraph is at hand.
+        for (ParagraphLayout &layout : m_layouts) {
+            const QTextBlock block = document.findBlock(layout.position());
+            if (block.position() == layout.position() && block.length() - 1 == layout.length())
+                layout.reset(block);
+        }
         m_layouts.clear();
     } else {
         std::erase_if(m_layouts, [&](const ParagraphLayout &layout) {

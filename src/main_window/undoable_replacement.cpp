@@ -54,12 +54,23 @@ class WholeTextHistory final : public QObject {
 
 public:
     // The history of `box`, attached on first use.
-    static WholeTextHistory &of(QPlainTextEdit &box, const CommandControls &controls) {
-        auto *history = box.findChild<WholeTextHistory *>(QString(), Qt::FindDirectChildrenOnly);
-        return history != nullptr ? *history : *new WholeTextHistory(box, controls);
+    static WholeTextHistory &of(QPlainTextEdit &box) {
+        WholeTextHistory *history = find(box);
+        return history != nullptr ? *history : *new WholeTextHistory(box);
     }
 
-    void replace(const QString &text) {
+    // The history of `box` if it has one, else nullptr.
+    static WholeTextHistory *find(QPlainTextEdit &box) {
+        return box.findChild<WholeTextHistory *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    void replace(const QString &text, const CommandControls &controls) {
+        // The undo or redo asked for last comes first: its step is the one
+        // this replacement then keeps.
+        settle();
+        // The one step kept is this replacement's, with its own controls.
+        m_count = &controls.count;
+        m_add = &controls.add;
         std::optional<Side> before;
         // The document counts one more character: its last paragraph's end.
         if (m_box.document()->characterCount() - 1 <= longestKeptText)
@@ -71,12 +82,21 @@ public:
             keep(std::move(*before), true);
     }
 
-    // The document undid (or redid) the step: the swap follows at once.
+    // The document undid (or redid) the step: the swap follows from the
+    // event loop, or sooner when settled.
     void requested(bool undo) {
         if (m_placingStep)
             return;
         m_wantBefore = undo;
-        QMetaObject::invokeMethod(this, &WholeTextHistory::swap, Qt::QueuedConnection);
+        if (std::exchange(m_swapPending, true))
+            return;
+        QMetaObject::invokeMethod(this, &WholeTextHistory::settle, Qt::QueuedConnection);
+    }
+
+    // Makes the swap asked for, if it is not made yet.
+    void settle() {
+        if (std::exchange(m_swapPending, false))
+            swap();
     }
 
     void forget(const WholeTextSwap &step) {
@@ -87,11 +107,9 @@ public:
     }
 
 private:
-    WholeTextHistory(QPlainTextEdit &box, const CommandControls &controls)
+    explicit WholeTextHistory(QPlainTextEdit &box)
         : QObject(&box)
-        , m_box(box)
-        , m_count(&controls.count)
-        , m_add(&controls.add) {}
+        , m_box(box) {}
 
     Side shown() const {
         return {m_box.document()->toRawText(), m_count ? m_count->text() : QString(),
@@ -143,6 +161,7 @@ private:
     std::optional<Side> m_hidden;
     bool m_hiddenIsBefore = true; // whether undo or redo shows m_hidden
     bool m_wantBefore = false;    // what the document's last undo or redo asked for
+    bool m_swapPending = false;   // asked for and not made yet
     bool m_placingStep = false;
 };
 
@@ -164,7 +183,12 @@ void WholeTextSwap::redo() {
 } // namespace
 
 void replaceUndoably(QPlainTextEdit &box, const QString &text, const CommandControls &controls) {
-    WholeTextHistory::of(box, controls).replace(text);
+    WholeTextHistory::of(box).replace(text, controls);
+}
+
+void settlePendingSwap(QPlainTextEdit &box) {
+    if (WholeTextHistory *history = WholeTextHistory::find(box))
+        history->settle();
 }
 
 } // namespace main_window

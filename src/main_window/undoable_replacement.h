@@ -24,7 +24,8 @@ struct CommandControls {
 /// brings the new text back with the count and state they had when it was
 /// undone. Ctrl+Z, Ctrl+Shift+Z and the box's menu go through the one
 /// document history, and the swap of texts is made from the event loop, just
-/// after: the document's history cannot have its text replaced from inside.
+/// after (or sooner, by settlePendingSwap or the next replacement): the
+/// document's history cannot have its text replaced from inside.
 /// The cursor starts at the top, as after a paste. The box lays the new text
 /// out once, as setPlainText does.
 ///
@@ -35,6 +36,12 @@ struct CommandControls {
 /// redo: the history ends there. Text that long was pasted, not typed, and
 /// keeping it would hold a second copy of a huge paste.
 void replaceUndoably(QPlainTextEdit &box, const QString &text, const CommandControls &controls);
+
+/// Makes at once the swap of texts that an undo or redo of `box` asked for
+/// and the event loop has not made yet, so that what runs next (a command
+/// clicked in the same turn) sees the text the user asked for, and its own
+/// replacement is not swapped away after it.
+void settlePendingSwap(QPlainTextEdit &box);
 
 /// The longest text (in UTF-16 units) that a replacement keeps for undo or
 /// redo: 8 MiB, far more than any post typed or pasted by hand.

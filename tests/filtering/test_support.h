@@ -5,13 +5,13 @@
 #pragma once
 
 #include "fakes/fake_regex_engines.h"
+#include "random_text.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
 #include <optional>
-#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -34,19 +34,6 @@ inline QStringList linesOf(const std::optional<QString> &list) {
 /// Text with the given UTF-16 code unit in the middle of `before` and `after`.
 inline QString withUnit(const QString &before, char16_t unit, const QString &after) {
     return before + QChar(unit) + after;
-}
-
-/// `length` code units drawn at random, reproducibly for a `seed`, from
-/// `alphabet`: text dense in code boundaries when the alphabet holds the units
-/// that matter around codes.
-inline QString randomText(const QString &alphabet, quint32 seed, qsizetype length) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> index(0, alphabet.size() - 1);
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text += alphabet[index(random)];
-    return text;
 }
 
 /// The columns "failure", "failingEngine" and "enginesAskedFor", with a row

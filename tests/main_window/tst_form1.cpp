@@ -37,6 +37,10 @@ namespace {
 using Window = InertWindow;
 using main_window::Form1;
 
+// A post the clipboard holds for 粘贴, and a text it holds afterwards.
+const QString pastedPost = u"分享 abcdefgi 。\n第二行"_s;
+const QString anotherClipboardText = u"另一段文本"_s;
+
 QString shownText(const QWidget *control) {
     if (const auto *button = qobject_cast<const QPushButton *>(control))
         return button->text();
@@ -62,6 +66,19 @@ void typeChinese(QPlainTextEdit *box, const QString &text) {
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(box, &commit);
+}
+
+// Ctrl+Z or Ctrl+Shift+Z, or 撤消 or 重做 in the box's menu unless greyed out.
+void undoOrRedo(QPlainTextEdit *box, bool byMenu, bool undo) {
+    if (byMenu) {
+        const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        QAction *item = menu->findChild<QAction *>(undo ? u"edit-undo"_s : u"edit-redo"_s);
+        QVERIFY(item != nullptr);
+        if (item->isEnabled())
+            item->trigger();
+    } else {
+        QTest::keySequence(box, undo ? QKeySequence::Undo : QKeySequence::Redo);
+    }
 }
 
 void runAction(Window &window, const QString &action) {
@@ -461,16 +478,8 @@ void TestForm1::undoTakesACommandBackWhole() {
 
     box->setFocus();
     const auto step = [&](bool undo) {
-        if (byMenu) {
-            const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-            QAction *item = menu->findChild<QAction *>(undo ? u"edit-undo"_s : u"edit-redo"_s);
-            QVERIFY(item != nullptr);
-            // Greyed out when there is nothing more to take back.
-            if (item->isEnabled())
-                item->trigger();
-        } else {
-            QTest::keySequence(box, undo ? QKeySequence::Undo : QKeySequence::Redo);
-        }
+        // 撤消 is greyed out when there is nothing more to take back.
+        undoOrRedo(box, byMenu, undo);
         QCoreApplication::processEvents();
     };
     const auto verifyShown = [&](const QString &text, const QString &count, bool add) {
@@ -488,6 +497,63 @@ void TestForm1::undoTakesACommandBackWhole() {
     verifyShown(redone, redoneCount, redoneAdd);
     QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
     QCOMPARE(window.messages.shown, QStringList());
+}
+
+void TestForm1::commandRightAfterAnUndoWorksOnTheUndoneText_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shownCount");
+    QTest::addColumn<bool>("shownAdd");
+
+    // After paste and Filter the box shows the code, and the clipboard now
+    // holds another text; the undo brings the pasted post back.
+    QTest::newRow("Filter") << false << u"filter"_s << u"abcdefgi"_s << u"1"_s << true;
+    QTest::newRow("Filter (menu)") << true << u"filter"_s << u"abcdefgi"_s << u"1"_s << true;
+    QTest::newRow("double-click") << false << u"clear"_s << QString() << QString() << false;
+    QTest::newRow("paste") << false << u"paste"_s << anotherClipboardText << QString() << false;
+    // The undo took back the Filter that enabled Add: nothing is looked up.
+    QTest::newRow("Add") << false << u"add"_s << pastedPost << QString() << false;
+}
+
+// Ctrl+Z (or 撤消) and a click in the same turn of the event loop: the click
+// meets the text the undo brought back, and its own step stays.
+void TestForm1::commandRightAfterAnUndoWorksOnTheUndoneText() {
+    QFETCH(bool, byMenu);
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    QFETCH(QString, shownCount);
+    QFETCH(bool, shownAdd);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QPlainTextEdit *box = window.form.text1();
+    QGuiApplication::clipboard()->setText(pastedPost);
+    runAction(window, u"paste"_s);
+    runAction(window, u"filter"_s);
+    QGuiApplication::clipboard()->setText(anotherClipboardText);
+
+    box->setFocus();
+    undoOrRedo(box, byMenu, true);
+    if (command == u"add")
+        QTest::mouseClick(window.form.command2(), Qt::LeftButton);
+    else
+        runAction(window, command);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(box->toPlainText(), shown);
+    QCOMPARE(window.form.text2()->text(), shownCount);
+    QCOMPARE(window.form.command2()->isEnabled(), shownAdd);
+    QCOMPARE(window.network.requests.size(), 0);
+    QCOMPARE(window.messages.shown, QStringList());
+    QCOMPARE(window.form.label2()->text(), u"结果信息："_s);
+
+    // The step before the command is the post the undo brought back.
+    undoOrRedo(box, byMenu, true);
+    QCoreApplication::processEvents();
+    QCOMPARE(box->toPlainText(), pastedPost);
+    QCOMPARE(window.form.text2()->text(), QString());
+    QVERIFY(!window.form.command2()->isEnabled());
 }
 
 PINDREL_WINDOW_TEST_MAIN(TestForm1)

@@ -34,4 +34,6 @@ private Q_SLOTS:
     void singleClickKeepsTheText();
     void undoTakesACommandBackWhole_data();
     void undoTakesACommandBackWhole();
+    void commandRightAfterAnUndoWorksOnTheUndoneText_data();
+    void commandRightAfterAnUndoWorksOnTheUndoneText();
 };

@@ -150,6 +150,38 @@ void TestForm1View::undoKeepsNoHugeText() {
     QVERIFY(!box->document()->isRedoAvailable());
 }
 
+// Each replacement names the controls it keeps beside the text; an undo
+// brings back those of the last one, and touches no other.
+void TestForm1View::undoRestoresTheControlsOfTheLastReplacement() {
+    QPlainTextEdit box;
+    QLineEdit firstCount;
+    QPushButton firstAdd;
+    QLineEdit count;
+    QPushButton add;
+    firstCount.setText(u"1"_s);
+    main_window::replaceUndoably(box, u"我的笔记"_s, {firstCount, firstAdd});
+    count.setText(u"2"_s);
+    add.setEnabled(false);
+    main_window::replaceUndoably(box, u"abcdefgh"_s, {count, add});
+    count.setText(u"3"_s);
+    add.setEnabled(true);
+    firstCount.setText(u"不动"_s);
+    firstAdd.setEnabled(true);
+
+    box.undo();
+    QCoreApplication::processEvents();
+    QCOMPARE(box.toPlainText(), u"我的笔记"_s);
+    QCOMPARE(count.text(), u"2"_s);
+    QVERIFY(!add.isEnabled());
+    QCOMPARE(firstCount.text(), u"不动"_s);
+    QVERIFY(firstAdd.isEnabled());
+    box.redo();
+    QCoreApplication::processEvents();
+    QCOMPARE(box.toPlainText(), u"abcdefgh"_s);
+    QCOMPARE(count.text(), u"3"_s);
+    QVERIFY(add.isEnabled());
+}
+
 void TestForm1View::appendAddsToTheFailureBox_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QStringList>("pieces");

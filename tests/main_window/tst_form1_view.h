@@ -18,6 +18,7 @@ private Q_SLOTS:
     void undoBringsBackEveryCharacter_data();
     void undoBringsBackEveryCharacter();
     void undoKeepsNoHugeText();
+    void undoRestoresTheControlsOfTheLastReplacement();
     void appendAddsToTheFailureBox_data();
     void appendAddsToTheFailureBox();
     void countCaptionAndAddStatePassThrough();

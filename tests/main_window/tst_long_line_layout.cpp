@@ -9,6 +9,7 @@
 #include "main_window/long_line_layout.h"
 #include "main_window/overlong_lines.h"
 #include "paste_generator.h"
+#include "random_text.h"
 #include "window_test_main.h"
 
 #include <QAccessible>
@@ -32,23 +33,15 @@ namespace {
 
 constexpr int longLength = LongLineLayout::longParagraphLength;
 
-QString randomRun(const QString &alphabet, qsizetype length, quint32 seed = 7) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text += alphabet[pick(random)];
-    return text;
-}
-
 // Words of `letters`, each 1 to `longest` long, with `gap` after each.
 QString words(const QString &letters, int longest, const QString &gap, qsizetype length) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> wordLength(1, longest);
     QString text;
-    while (text.size() < length)
-        text += randomRun(letters, wordLength(random), random()) + gap;
+    while (text.size() < length) {
+        const int wordSize = wordLength(random);
+        text += randomText(letters, random(), wordSize) + gap;
+    }
     return text.left(length);
 }
 
@@ -152,14 +145,15 @@ void TestLongLineLayout::breaksLinesAsQtDoes_data() {
     QTest::newRow("an opening bracket and a space after words")
         << words(letters + u"中文"_s, 9, u"（ "_s, 3 * longLength);
     QTest::newRow("one run without a place to break")
-        << randomRun(u"abcdef0123456789"_s, 5 * longLength);
+        << randomText(u"abcdef0123456789"_s, 7, 5 * longLength);
     QTest::newRow("runs longer than a line among words")
-        << words(letters, 9, u" "_s, longLength) + randomRun(letters, 3000) +
-               u" end "_s.repeated(600) + randomRun(u"0123456789"_s, 700) +
+        << words(letters, 9, u" "_s, longLength) + randomText(letters, 7, 3000) +
+               u" end "_s.repeated(600) + randomText(u"0123456789"_s, 7, 700) +
                words(letters, 5, u" "_s, longLength);
     QTest::newRow("no-break spaces, tabs and line separators")
         << u"code\u00A0list\tof\u2028files and more words "_s.repeated(longLength / 20);
-    QTest::newRow("Korean without spaces") << randomRun(u"한국어텍스트입니다"_s, 2 * longLength);
+    QTest::newRow("Korean without spaces")
+        << randomText(u"한국어텍스트입니다"_s, 7, 2 * longLength);
     QTest::newRow("beyond the BMP")
         << u"\U0001F600\U0001F4C1 \U00020BB7文件 "_s.repeated(longLength / 6);
 }
@@ -316,6 +310,49 @@ void TestLongLineLayout::newTextShowsFromItsTop() {
              qPrintable(QString::number(laidOut)));
 }
 
+void TestLongLineLayout::paragraphLaidOutAnewWhileInSlices_data() {
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("a new font") << u"font"_s;
+    QTest::newRow("a new width") << u"width"_s;
+    QTest::newRow("a new paste") << u"paste"_s;
+}
+
+// A paragraph whose layout goes on in slices is laid out again from its
+// start when the box's font, width or text changes in the middle: to its
+// end, with the lines a box that had it so from the start gives.
+void TestLongLineLayout::paragraphLaidOutAnewWhileInSlices() {
+    QFETCH(QString, change);
+
+    ShownForm shown;
+    QString text = pastegen::generateUnbrokenLine(3'000'000, 5);
+    shown.view.setInputText(text);
+    QCoreApplication::processEvents();
+    QVERIFY(shown.layout().isLayingOut());
+    if (change == u"font") {
+        QFont font = shown.box().font();
+        font.setPixelSize(21);
+        shown.box().setFont(font);
+    } else if (change == u"width") {
+        shown.box().resize(shown.box().width() - 60, shown.box().height());
+    } else {
+        text = pastegen::generateUnbrokenLine(3'000'000, 6);
+        shown.view.setInputText(text);
+    }
+    QVERIFY(shown.waitForLayout());
+
+    const QTextLayout &layout = *shown.firstBlock().layout();
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    QCOMPARE(last.textStart() + last.textLength(), text.size());
+    QCOMPARE(shown.box().document()->lineCount(), layout.lineCount());
+    ShownForm fresh;
+    fresh.box().setFont(shown.box().font());
+    fresh.box().resize(shown.box().size());
+    fresh.view.setInputText(text);
+    fresh.layout().finishLayout();
+    QCOMPARE(lineStarts(shown.box()), lineStarts(fresh.box()));
+}
+
 void TestLongLineLayout::editsInsideALongLine() {
     const QString text = forumParagraph(100'000);
     ShownForm shown;
@@ -336,17 +373,23 @@ void TestLongLineLayout::editsInsideALongLine() {
 }
 
 // With letters 80 pixels high, a paragraph of 2,000,000 of them reaches
-// further down than Qt's layout can place a line: its lines are laid out,
-// shown and moved through here.
-void TestLongLineLayout::paragraphTooLongForQtIsShownAndMovedIn() {
-    const QString text = randomRun(u"abcdefghijklmnopqrstuvwxyz"_s, 2'000'000);
-    ShownForm shown;
+// further down than Qt's layout can place a line: pastes it into `shown`'s
+// box, laid out to its end, and returns its text.
+QString pasteParagraphTooLongForQt(ShownForm &shown) {
+    QString text = randomText(u"abcdefghijklmnopqrstuvwxyz"_s, 7, 2'000'000);
     QFont font = shown.box().font();
     font.setPixelSize(80);
     shown.box().setFont(font);
     shown.view.setInputText(text);
     shown.layout().finishLayout();
     QCoreApplication::processEvents();
+    return text;
+}
+
+// Its lines are laid out, shown and moved through here.
+void TestLongLineLayout::paragraphTooLongForQtIsShownAndMovedIn() {
+    ShownForm shown;
+    const QString text = pasteParagraphTooLongForQt(shown);
 
     const main_window::OverlongLines *lines = shown.layout().overlongLines(shown.firstBlock());
     QVERIFY(lines != nullptr);
@@ -391,6 +434,30 @@ void TestLongLineLayout::paragraphTooLongForQtIsShownAndMovedIn() {
     bar.setValue(1000);
     QTest::mouseClick(shown.box().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(shown.box().textCursor().position(), lines->lineStart(1000));
+}
+
+void TestLongLineLayout::readOnlyBoxKeepsAParagraphTooLongForQt_data() {
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("Backspace") << u"Backspace"_s;
+    QTest::newRow("Delete") << u"Del"_s;
+}
+
+// The keys that remove a character leave a read-only box as it is, in such a
+// paragraph too.
+void TestLongLineLayout::readOnlyBoxKeepsAParagraphTooLongForQt() {
+    QFETCH(QString, key);
+
+    ShownForm shown;
+    const QString text = pasteParagraphTooLongForQt(shown);
+    QVERIFY(shown.layout().overlongLines(shown.firstBlock()) != nullptr);
+    QTextCursor cursor = shown.box().textCursor();
+    cursor.setPosition(1'000'000);
+    shown.box().setTextCursor(cursor);
+    shown.box().setReadOnly(true);
+    shown.box().setFocus();
+    press(&shown.box(), key);
+    QCOMPARE(shown.view.inputText(), text);
 }
 
 PINDREL_WINDOW_TEST_MAIN(TestLongLineLayout)

@@ -24,6 +24,10 @@ private Q_SLOTS:
     void screenReaderGetsTheLineAtAnOffset();
     void screenReaderReadsALongLineToItsEnd();
     void newTextShowsFromItsTop();
+    void paragraphLaidOutAnewWhileInSlices_data();
+    void paragraphLaidOutAnewWhileInSlices();
     void editsInsideALongLine();
     void paragraphTooLongForQtIsShownAndMovedIn();
+    void readOnlyBoxKeepsAParagraphTooLongForQt_data();
+    void readOnlyBoxKeepsAParagraphTooLongForQt();
 };
