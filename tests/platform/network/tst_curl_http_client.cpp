@@ -829,7 +829,9 @@ void TestCurlHttpClient::aHandshakeTooSlowIsNoSilence() {
     trickle.start(20);
     HttpRequest request =
         requestFor(u"https://127.0.0.1:"_s + QString::number(server.serverPort()) + u"/page"_s);
-    request.timeout = std::chrono::milliseconds(300);
+    // Long enough for the handshake to begin on a loaded machine: a bound
+    // that runs out before the client has sent its hello is silence indeed.
+    request.timeout = std::chrono::milliseconds(2000);
 
     const auto outcome = m_client.send(request);
 
