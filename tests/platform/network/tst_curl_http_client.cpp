@@ -408,7 +408,8 @@ void TestCurlHttpClient::brokenAnswersFailWithTheirOwnKind_data() {
                                              gzipHead)
                                << Kind::DecompressionBomb;
     QTest::newRow("gzip past the limit")
-        << withLength(fixtures::gzip(pageLikeText(rawLimit + 1)), gzipHead) << Kind::TooLarge;
+        << withLength(fixtures::gzip(fixtures::pageLikeText(rawLimit + 1)), gzipHead)
+        << Kind::TooLarge;
     QTest::newRow("a content coding not asked for")
         << withLength("xyz", "Content-Encoding: br\r\n") << Kind::UnsupportedContentCoding;
     QTest::newRow("two content codings")
