@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QMetaEnum>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -56,17 +55,6 @@ constexpr int tlsRequests = 51;
 
 const QStringList cases = {u"identity"_s, u"gzip"_s, u"unframed"_s, u"head"_s, u"https"_s};
 
-// Text that compresses about as well as a page does.
-QByteArray pageLikeText(qint64 size) {
-    QRandomGenerator random(7);
-    QByteArray text;
-    text.reserve(size);
-    while (text.size() < size)
-        text += "<p>" + QByteArray::number(random.generate()) + "</p>";
-    text.truncate(size);
-    return text;
-}
-
 QByteArray gzip(const QByteArray &data) {
     z_stream stream{};
     deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
@@ -93,7 +81,7 @@ QByteArray longHead() {
 QByteArray answerFor(const QString &name) {
     if (name == u"head")
         return longHead();
-    const QByteArray page = pageLikeText(pageSize);
+    const QByteArray page = fixtures::pageLikeText(pageSize);
     if (name == u"gzip") {
         const QByteArray body = gzip(page);
         return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +

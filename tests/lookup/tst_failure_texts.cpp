@@ -13,6 +13,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::HttpFailure;
+using platform::httpFailure;
 using platform::HttpFailureKind;
 using platform::TlsIssue;
 using platform::TlsProblem;
@@ -24,8 +25,7 @@ namespace {
 // A failure of `kind` with every field of detail filled, as no real one is:
 // the sentence of each kind must read well whatever it picks from them.
 HttpFailure withEveryDetail(HttpFailureKind kind) {
-    HttpFailure failure;
-    failure.kind = kind;
+    HttpFailure failure = httpFailure(kind);
     failure.address = u"127.0.0.1:8080"_s;
     failure.excerpt = "zz";
     failure.limit = 40;
@@ -101,12 +101,7 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
     QTest::addColumn<HttpFailure>("failure");
     QTest::addColumn<QString>("reason");
 
-    const auto failure = [](HttpFailureKind kind) {
-        HttpFailure made;
-        made.kind = kind;
-        return made;
-    };
-    HttpFailure timedOut = failure(HttpFailureKind::TimedOut);
+    HttpFailure timedOut = httpFailure(HttpFailureKind::TimedOut);
     timedOut.address = u"pan.example.com:80"_s;
     timedOut.limit = 50000;
     QTest::newRow("a time-out in seconds, which bounds silence")
@@ -115,74 +110,74 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
     QTest::newRow("a time-out in milliseconds")
         << timedOut << u"请求超时：连续 300 毫秒没有收到服务器的任何数据（pan.example.com:80）"_s;
 
-    HttpFailure notFound = failure(HttpFailureKind::HostNotFound);
+    HttpFailure notFound = httpFailure(HttpFailureKind::HostNotFound);
     notFound.address = u"pan.pindrel.invalid"_s;
     QTest::newRow("host not found")
         << notFound << u"找不到服务器：域名无法解析（pan.pindrel.invalid）"_s;
 
-    HttpFailure bomb = failure(HttpFailureKind::DecompressionBomb);
+    HttpFailure bomb = httpFailure(HttpFailureKind::DecompressionBomb);
     bomb.limit = 40;
     QTest::newRow("a decompression bomb")
         << bomb << u"压缩的页面解压后超过原来的 40 倍，疑为压缩炸弹，已放弃读取"_s;
 
-    HttpFailure cut = failure(HttpFailureKind::BodyCutShort);
+    HttpFailure cut = httpFailure(HttpFailureKind::BodyCutShort);
     cut.expected = 4041;
     cut.received = 60;
     QTest::newRow("a body cut short")
         << cut << u"页面没传完，连接就被关闭或重置了（应有 4041 字节，只收到 60 字节）"_s;
     QTest::newRow("closed before any answer")
-        << failure(HttpFailureKind::HeadCutShort) << u"服务器没有回答就关闭或重置了连接"_s;
+        << httpFailure(HttpFailureKind::HeadCutShort) << u"服务器没有回答就关闭或重置了连接"_s;
 
-    HttpFailure tooLarge = failure(HttpFailureKind::TooLarge);
+    HttpFailure tooLarge = httpFailure(HttpFailureKind::TooLarge);
     tooLarge.limit = 64 * 1024 * 1024;
     QTest::newRow("a size in MiB") << tooLarge << u"页面超过 64 MiB，已放弃读取"_s;
     tooLarge.limit = 1000;
     QTest::newRow("a size in bytes") << tooLarge << u"页面超过 1000 字节，已放弃读取"_s;
     tooLarge.limit = 2048;
     QTest::newRow("a size in KiB") << tooLarge << u"页面超过 2 KiB，已放弃读取"_s;
-    HttpFailure headTooLarge = failure(HttpFailureKind::HeadTooLarge);
+    HttpFailure headTooLarge = httpFailure(HttpFailureKind::HeadTooLarge);
     headTooLarge.limit = 200 * 1024;
     QTest::newRow("the head's bound as the failure has it")
         << headTooLarge
         << u"服务器回答的头部过大（一行超过 100 KiB，或共超过 200 KiB），已放弃读取"_s;
     QTest::newRow("want of memory, wherever it ran out")
-        << failure(HttpFailureKind::OutOfMemory) << u"内存不足，无法读取页面"_s;
+        << httpFailure(HttpFailureKind::OutOfMemory) << u"内存不足，无法读取页面"_s;
 
-    HttpFailure corrupt = failure(HttpFailureKind::CorruptCompressedBody);
+    HttpFailure corrupt = httpFailure(HttpFailureKind::CorruptCompressedBody);
     QTest::newRow("corrupt, zlib silent") << corrupt << u"压缩的页面已损坏，无法解压"_s;
     corrupt.libraryMessage = u"incorrect header check"_s;
     QTest::newRow("corrupt, in zlib's words")
         << corrupt << u"压缩的页面已损坏，无法解压（zlib：incorrect header check）"_s;
 
-    HttpFailure notHttp = failure(HttpFailureKind::NotHttp);
+    HttpFailure notHttp = httpFailure(HttpFailureKind::NotHttp);
     notHttp.excerpt = QByteArray("\x16\x03\x01\x02\x00", 5);
     QTest::newRow("bytes that are not text")
         << notHttp << u"服务器的回答不是 HTTP（开头是“\\x16\\x03\\x01\\x02\\x00”）"_s;
-    HttpFailure longLength = failure(HttpFailureKind::InvalidContentLength);
+    HttpFailure longLength = httpFailure(HttpFailureKind::InvalidContentLength);
     longLength.excerpt = QByteArray(64, 'z');
     QTest::newRow("bytes cut after 32")
         << longLength << u"服务器给出的页面长度无效（“"_s + QString(32, u'z') + u"…”）"_s;
 
-    HttpFailure reset = failure(HttpFailureKind::BodyCutShort);
+    HttpFailure reset = httpFailure(HttpFailureKind::BodyCutShort);
     reset.received = 60;
     QTest::newRow("a body without a length, reset")
         << reset << u"页面没传完，连接就被重置了（只收到 60 字节）"_s;
-    HttpFailure chunks = failure(HttpFailureKind::BrokenChunks);
+    HttpFailure chunks = httpFailure(HttpFailureKind::BrokenChunks);
     chunks.libraryMessage = u"Malformed encoding found in chunked-encoding"_s;
     QTest::newRow("libcurl's words in parentheses")
         << chunks
         << u"分块传输的数据格式有误（curl：Malformed encoding found in chunked-encoding）"_s;
-    HttpFailure tunnel = failure(HttpFailureKind::ProxyRefusedTunnel);
+    HttpFailure tunnel = httpFailure(HttpFailureKind::ProxyRefusedTunnel);
     tunnel.address = u"127.0.0.1:3128"_s;
     tunnel.proxyStatus = 403;
     QTest::newRow("a proxy that refuses the tunnel")
         << tunnel << u"代理服务器拒绝转发到网站的连接（代理回答 403）（127.0.0.1:3128）"_s;
-    HttpFailure unreachable = failure(HttpFailureKind::ProxyUnreachable);
+    HttpFailure unreachable = httpFailure(HttpFailureKind::ProxyUnreachable);
     unreachable.address = u"127.0.0.1:3128"_s;
     QTest::newRow("a proxy that cannot be reached")
         << unreachable << u"无法连接代理服务器（127.0.0.1:3128）"_s;
 
-    HttpFailure redirect = failure(HttpFailureKind::RefusedRedirect);
+    HttpFailure redirect = httpFailure(HttpFailureKind::RefusedRedirect);
     redirect.address = u"data:"_s + QString(300, u'x');
     // Cut, and breakable every 40 characters so that the box wraps it.
     const QString zwsp = QString(QChar(0x200B));
@@ -192,7 +187,7 @@ void TestFailureTexts::sentencesGiveTheirDetail_data() {
                zwsp + QString(40, u'x') + zwsp + QString(40, u'x') + zwsp + QString(40, u'x') +
                u"…）"_s;
 
-    HttpFailure certificate = failure(HttpFailureKind::TlsCertificate);
+    HttpFailure certificate = httpFailure(HttpFailureKind::TlsCertificate);
     certificate.address = u"127.0.0.1:443"_s;
     certificate.tlsIssues = {
         {TlsProblem::Expired, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},

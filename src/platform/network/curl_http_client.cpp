@@ -123,7 +123,7 @@ HttpOutcome CurlHttpClient::follow(const HttpRequest &request, CURLU *start) {
         if (followed == maxRedirects)
             return failureAt(HttpFailureKind::TooManyRedirects, maxRedirects);
         // Redirects stay on the web, and never go from https down to http.
-        const QByteArray &location = *answer.redirect;
+        const QByteArray &location = answer.redirect->location;
         CurlUrl next(curl_url_dup(url.get()));
         if (hasControlBytes(location) || !next ||
             curl_url_set(next.get(), CURLUPART_URL, location.constData(),
@@ -136,8 +136,8 @@ HttpOutcome CurlHttpClient::follow(const HttpRequest &request, CURLU *start) {
             return failureFor(HttpFailureKind::InsecureRedirect,
                               urlPart(next.get(), CURLUPART_URL));
         // As browsers do: 303 always, and 301 or 302 after a POST, go on as a GET.
-        if (answer.status == 303 ||
-            (method == HttpMethod::Post && (answer.status == 301 || answer.status == 302))) {
+        const int status = answer.redirect->status;
+        if (status == 303 || (method == HttpMethod::Post && (status == 301 || status == 302))) {
             method = HttpMethod::Get;
             body.clear();
             contentType.clear();
@@ -150,7 +150,7 @@ CurlTransfer::Result CurlHttpClient::exchange(const HttpRequest &request, CURLU 
                                               HttpMethod method, const QByteArray &body,
                                               const QByteArray &contentType) {
     if (m_aborted)
-        return {httpFailure(HttpFailureKind::Aborted), std::nullopt, 0};
+        return {httpFailure(HttpFailureKind::Aborted)};
     const Proxy proxy =
         proxyFor(urlPart(url, CURLUPART_SCHEME).toLatin1(), urlPart(url, CURLUPART_HOST));
     CurlTransfer transfer({.url = url,

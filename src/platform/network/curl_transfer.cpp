@@ -201,10 +201,10 @@ void CurlTransfer::configure(const HttpRequest &request, const CurlTestSettings 
 
 CurlTransfer::Result CurlTransfer::run() {
     if (m_multi == nullptr || m_easy == nullptr)
-        return {httpFailure(HttpFailureKind::OutOfMemory), std::nullopt, 0};
+        return {httpFailure(HttpFailureKind::OutOfMemory)};
     m_silence.start();
     if (const CURLMcode added = curl_multi_add_handle(m_multi, m_easy); added != CURLM_OK)
-        return {failureOfMulti(added, m_target.route), std::nullopt, 0};
+        return {failureOfMulti(added, m_target.route)};
     m_wait.wait();
     m_curlTimer.stop();
     m_silence.stop();
@@ -344,20 +344,20 @@ CurlTransfer::Result CurlTransfer::outcome() {
     // Not done: stopped, timed out, or the application is quitting and has
     // ended every event loop.
     if (m_wait.ending() == Ending::TimedOut)
-        return {timedOut(m_target.route), std::nullopt, 0};
+        return {timedOut(m_target.route)};
     if (m_wait.ending() != Ending::Done)
-        return {httpFailure(HttpFailureKind::Aborted), std::nullopt, 0};
+        return {httpFailure(HttpFailureKind::Aborted)};
     if (!m_failure && !m_redirect && !m_statusOnly)
         finish();
     const int status = m_head.status();
     if (m_failure)
-        return {*m_failure, std::nullopt, status};
+        return {*m_failure};
     if (m_redirect)
-        return {HttpResponse{}, m_redirect, status};
+        return {HttpResponse{}, Redirect{status, *m_redirect}};
     const QByteArray contentType = m_head.value("content-type");
     if (m_statusOnly)
-        return {HttpResponse{status, {}, contentType}, std::nullopt, status};
-    return {HttpResponse{status, m_body.take(), contentType}, std::nullopt, status};
+        return {HttpResponse{status, {}, contentType}};
+    return {HttpResponse{status, m_body.take(), contentType}};
 }
 
 // What libcurl made of the end, and the end of a compressed body.

@@ -64,12 +64,16 @@ public:
         Route route;
     };
 
+    /// A redirect's status and its Location, as it came: the request goes on there.
+    struct Redirect {
+        int status = 0;
+        QByteArray location;
+    };
+
     /// What the transfer came to.
     struct Result {
         HttpOutcome outcome;
-        /// A redirect's Location, as it came: the request goes on there.
-        std::optional<QByteArray> redirect;
-        int status = 0;
+        std::optional<Redirect> redirect = std::nullopt;
     };
 
     /// A transfer in `multi`, which is in no other transfer while this one

@@ -7,7 +7,6 @@
 // Compressed bodies for the tests of the inflater and of the client.
 
 #include <QByteArray>
-#include <QRandomGenerator>
 
 /// zlib's stream of `body` (qCompress adds a length of its own in front).
 inline QByteArray zlibStream(const QByteArray &body) {
@@ -17,13 +16,4 @@ inline QByteArray zlibStream(const QByteArray &body) {
 /// The same deflate data without the zlib header and checksum.
 inline QByteArray rawDeflate(const QByteArray &body) {
     return zlibStream(body).sliced(2).chopped(4);
-}
-
-/// Text that compresses about as well as a page does.
-inline QByteArray pageLikeText(qint64 size) {
-    QRandomGenerator random(7);
-    QByteArray text;
-    while (text.size() < size)
-        text += "<p>" + QByteArray::number(random.generate()) + "</p>";
-    return text.first(size);
 }

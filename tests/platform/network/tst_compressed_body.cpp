@@ -77,8 +77,8 @@ void TestCompressedBody::inflatesWholeStreams_data() {
         << Format::Deflate << rawDeflate(page) << page;
     QTest::newRow("nothing at all") << Format::Gzip << QByteArray() << QByteArray();
     QTest::newRow("a page of 12 MiB, past the bomb's threshold")
-        << Format::Gzip << fixtures::gzip(pageLikeText(12 * mebibyte))
-        << pageLikeText(12 * mebibyte);
+        << Format::Gzip << fixtures::gzip(fixtures::pageLikeText(12 * mebibyte))
+        << fixtures::pageLikeText(12 * mebibyte);
 }
 
 void TestCompressedBody::inflatesWholeStreams() {
@@ -125,8 +125,9 @@ void TestCompressedBody::brokenStreamsFailWithTheirOwnKind_data() {
                                << Kind::DecompressionBomb << u"limit=40"_s;
     QTest::newRow("deflate bomb") << Format::Deflate << zlibStream(QByteArray(12 * mebibyte, '\0'))
                                   << Kind::DecompressionBomb << u"limit=40"_s;
-    QTest::newRow("gzip past the limit") << Format::Gzip << fixtures::gzip(pageLikeText(limit + 1))
-                                         << Kind::TooLarge << u"limit="_s + QString::number(limit);
+    QTest::newRow("gzip past the limit")
+        << Format::Gzip << fixtures::gzip(fixtures::pageLikeText(limit + 1)) << Kind::TooLarge
+        << u"limit="_s + QString::number(limit);
 }
 
 void TestCompressedBody::brokenStreamsFailWithTheirOwnKind() {

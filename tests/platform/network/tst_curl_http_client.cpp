@@ -7,6 +7,7 @@
 #include "compressed_streams.h"
 #include "failure_detail.h"
 #include "fixtures/fixture_proxy.h"
+#include "proxy_variables.h"
 #include "test_resolver.h"
 
 #include <QElapsedTimer>
@@ -42,10 +43,6 @@ constexpr qint64 mebibyte = 1024 * 1024;
 // The body's limit in the cases of raw answers: past the 10 MiB from which an
 // expansion counts as a bomb.
 constexpr qint64 rawLimit = 16 * mebibyte;
-
-// What the proxy tests set; none of it is left for the next test.
-const char *const proxyVariables[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                      "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
 
 HttpRequest requestFor(const QString &url) {
     HttpRequest request;
@@ -148,8 +145,7 @@ private:
 } // namespace
 
 void TestCurlHttpClient::cleanup() {
-    for (const char *name : proxyVariables)
-        qunsetenv(name);
+    unsetProxyVariables();
     m_client.resolveForTests({});
     m_client.trustForTests({});
     m_server.reset();
@@ -412,7 +408,8 @@ void TestCurlHttpClient::brokenAnswersFailWithTheirOwnKind_data() {
                                              gzipHead)
                                << Kind::DecompressionBomb;
     QTest::newRow("gzip past the limit")
-        << withLength(fixtures::gzip(pageLikeText(rawLimit + 1)), gzipHead) << Kind::TooLarge;
+        << withLength(fixtures::gzip(fixtures::pageLikeText(rawLimit + 1)), gzipHead)
+        << Kind::TooLarge;
     QTest::newRow("a content coding not asked for")
         << withLength("xyz", "Content-Encoding: br\r\n") << Kind::UnsupportedContentCoding;
     QTest::newRow("two content codings")

@@ -5,21 +5,14 @@
 #include "tst_proxy_settings.h"
 
 #include "platform/network/proxy_settings.h"
+#include "proxy_variables.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const char *const variables[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                 "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
-
-} // namespace
-
 void TestProxySettings::cleanup() {
-    for (const char *name : variables)
-        qunsetenv(name);
+    unsetProxyVariables();
 }
 
 void TestProxySettings::choosesTheVariableOfTheScheme_data() {
