@@ -220,6 +220,14 @@ void XcbClipboardReader::readProperty(std::uint32_t offsetWords, std::uint32_t l
     xcb_flush(m_connection);
 }
 
+// The answer, or the next piece of a transfer in pieces, stands in the
+// property: its first piece is asked for.
+void XcbClipboardReader::readValueFromItsStart() {
+    m_step = Step::ReadingText;
+    m_offsetWords = 0;
+    readProperty(0, pieceWords);
+}
+
 bool XcbClipboardReader::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
     if (eventType != "xcb_generic_event_t")
         return false;
@@ -273,9 +281,7 @@ void XcbClipboardReader::onSelectionNotify(const xcb_selection_notify_event_t &n
     } else if (refused) {
         askForNextText();
     } else {
-        m_step = Step::ReadingText;
-        m_offsetWords = 0;
-        readProperty(0, pieceWords);
+        readValueFromItsStart();
     }
 }
 
@@ -289,9 +295,7 @@ void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &cha
     if (change.state != XCB_PROPERTY_NEW_VALUE || pooled < 0)
         return;
     if (pooled == m_property && m_step == Step::AwaitingPiece) {
-        m_step = Step::ReadingText;
-        m_offsetWords = 0;
-        readProperty(0, pieceWords);
+        readValueFromItsStart();
     } else if (pooled != m_property && m_drainsLeft[pooled] > 0) {
         // A piece of a transfer given up on: deleting it lets the owner go on.
         --m_drainsLeft[pooled];
