@@ -138,6 +138,10 @@ XcbClipboardReader::XcbClipboardReader(xcb_connection_t *connection, QObject *pa
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
+std::uint32_t XcbClipboardReader::currentProperty() const {
+    return m_atoms->properties[m_property];
+}
+
 void XcbClipboardReader::read(QDeadlineTimer deadline, qint64 maxBytes,
                               std::function<void(ClipboardText)> done) {
     if (m_step != Step::Idle) {
@@ -204,13 +208,13 @@ void XcbClipboardReader::askForNextText() {
 
 void XcbClipboardReader::askFor(std::uint32_t target) {
     m_asked = target;
-    xcb_convert_selection(m_connection, m_window, m_atoms->clipboard, target,
-                          m_atoms->properties[m_property], XCB_CURRENT_TIME);
+    xcb_convert_selection(m_connection, m_window, m_atoms->clipboard, target, currentProperty(),
+                          XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 }
 
 void XcbClipboardReader::readProperty(std::uint32_t offsetWords, std::uint32_t lengthWords) {
-    const auto cookie = xcb_get_property(m_connection, 0, m_window, m_atoms->properties[m_property],
+    const auto cookie = xcb_get_property(m_connection, 0, m_window, currentProperty(),
                                          XCB_GET_PROPERTY_TYPE_ANY, offsetWords, lengthWords);
     m_replySequence = cookie.sequence;
     m_awaitingReply = true;
@@ -259,7 +263,7 @@ bool XcbClipboardReader::nativeEventFilter(const QByteArray &eventType, void *me
 }
 
 void XcbClipboardReader::onSelectionNotify(const xcb_selection_notify_event_t &notify) {
-    const std::uint32_t property = m_atoms->properties[m_property];
+    const std::uint32_t property = currentProperty();
     const bool asking = m_step == Step::AskingTargets || m_step == Step::AskingText;
     if (!asking || notify.selection != m_atoms->clipboard || notify.target != m_asked ||
         (notify.property != XCB_NONE && notify.property != property)) {
@@ -330,7 +334,7 @@ void XcbClipboardReader::onTargets(const xcb_get_property_reply_t &reply) {
         fallBackToPlainTargets();
         return;
     }
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
     if (reply.format != 32 || (reply.type != XCB_ATOM_ATOM && reply.type != m_atoms->targets)) {
         fallBackToPlainTargets();
         return;
@@ -350,7 +354,7 @@ void XcbClipboardReader::onTargets(const xcb_get_property_reply_t &reply) {
 // for the next and an empty piece ends it.
 void XcbClipboardReader::onValuePiece(const xcb_get_property_reply_t &reply) {
     if (m_incremental && m_offsetWords == 0 && valueLength(reply) == 0 && reply.bytes_after == 0) {
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
         finish(ClipboardText::of(m_text ? m_text->take() : QString()));
         return;
     }
@@ -365,9 +369,9 @@ void XcbClipboardReader::onValuePiece(const xcb_get_property_reply_t &reply) {
     } else if (m_incremental) {
         m_offsetWords = 0;
         m_step = Step::AwaitingPiece;
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
     } else {
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
         finish(ClipboardText::of(m_text->take()));
     }
 }
@@ -410,7 +414,7 @@ void XcbClipboardReader::beginIncremental(const xcb_get_property_reply_t &reply)
     m_incremental = true;
     m_step = Step::AwaitingPiece;
     // Deleting it asks for the first piece.
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
 }
 
 // Done with the property: an owner that sends pieces may go on writing it,
@@ -419,18 +423,18 @@ void XcbClipboardReader::releaseProperty() {
     if (m_incremental)
         abandonProperty();
     else
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
 }
 
 // Leaves the property to an owner that may still write it: whatever it
 // writes there is deleted unread, so that it can finish and go on serving
 // others. The next request names the next property of the pool.
 void XcbClipboardReader::abandonProperty() {
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
     m_drainsLeft[m_property] = maxDrains;
     m_property = (m_property + 1) % int(propertyNames.size());
     m_drainsLeft[m_property] = 0;
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
 }
 
 void XcbClipboardReader::deleteProperty(std::uint32_t property) {

@@ -70,6 +70,8 @@ private:
 
     XcbClipboardReader(xcb_connection_t *connection, QObject *parent);
 
+    // The property that the read's requests name.
+    std::uint32_t currentProperty() const;
     bool collectAtoms();
     void begin();
     void askForNextText();
