@@ -191,7 +191,7 @@ void XcbClipboardReader::begin() {
 // An owner that refuses its list of targets, or does not give it in time,
 // may still give text.
 void XcbClipboardReader::fallBackToPlainTargets() {
-    m_candidates = {m_atoms->text[0], m_atoms->text[2]};
+    m_candidates = {m_atoms->text[utf8StringTarget], m_atoms->text[latin1StringTarget]};
     askForNextText();
 }
 
