@@ -18,8 +18,8 @@ namespace {
 constexpr auto decoderFlags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-constexpr std::size_t latin1Target = 2;
-static_assert(std::string_view(textTargetNames[latin1Target]) == "STRING");
+static_assert(std::string_view(textTargetNames[utf8StringTarget]) == "UTF8_STRING");
+static_assert(std::string_view(textTargetNames[latin1StringTarget]) == "STRING");
 
 bool isContinuation(char byte) {
     return (uchar(byte) & 0xC0) == 0x80;
@@ -60,7 +60,8 @@ std::optional<TextEncoding> textEncodingOf(std::uint32_t type, int format,
     const auto found = std::find(textTargets.begin(), textTargets.end(), type);
     if (format != 8 || found == textTargets.end())
         return std::nullopt;
-    return found - textTargets.begin() == latin1Target ? TextEncoding::Latin1 : TextEncoding::Utf8;
+    return found - textTargets.begin() == latin1StringTarget ? TextEncoding::Latin1
+                                                             : TextEncoding::Utf8;
 }
 
 SelectionTextBuilder::SelectionTextBuilder(TextEncoding encoding, qint64 maxBytes,

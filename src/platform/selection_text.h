@@ -21,6 +21,11 @@ namespace platform {
 inline constexpr std::array<const char *, 4> textTargetNames{
     "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "text/plain"};
 
+/// Where UTF8_STRING and STRING, the targets every owner of text knows,
+/// stand in textTargetNames.
+inline constexpr std::size_t utf8StringTarget = 0;
+inline constexpr std::size_t latin1StringTarget = 2;
+
 /// The atoms of textTargetNames on one display, in the same order.
 using TextTargetAtoms = std::array<std::uint32_t, textTargetNames.size()>;
 

@@ -138,6 +138,10 @@ XcbClipboardReader::XcbClipboardReader(xcb_connection_t *connection, QObject *pa
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
+std::uint32_t XcbClipboardReader::currentProperty() const {
+    return m_atoms->properties[m_property];
+}
+
 void XcbClipboardReader::read(QDeadlineTimer deadline, qint64 maxBytes,
                               std::function<void(ClipboardText)> done) {
     if (m_step != Step::Idle) {
@@ -187,7 +191,7 @@ void XcbClipboardReader::begin() {
 // An owner that refuses its list of targets, or does not give it in time,
 // may still give text.
 void XcbClipboardReader::fallBackToPlainTargets() {
-    m_candidates = {m_atoms->text[0], m_atoms->text[2]};
+    m_candidates = {m_atoms->text[utf8StringTarget], m_atoms->text[latin1StringTarget]};
     askForNextText();
 }
 
@@ -204,13 +208,13 @@ void XcbClipboardReader::askForNextText() {
 
 void XcbClipboardReader::askFor(std::uint32_t target) {
     m_asked = target;
-    xcb_convert_selection(m_connection, m_window, m_atoms->clipboard, target,
-                          m_atoms->properties[m_property], XCB_CURRENT_TIME);
+    xcb_convert_selection(m_connection, m_window, m_atoms->clipboard, target, currentProperty(),
+                          XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 }
 
 void XcbClipboardReader::readProperty(std::uint32_t offsetWords, std::uint32_t lengthWords) {
-    const auto cookie = xcb_get_property(m_connection, 0, m_window, m_atoms->properties[m_property],
+    const auto cookie = xcb_get_property(m_connection, 0, m_window, currentProperty(),
                                          XCB_GET_PROPERTY_TYPE_ANY, offsetWords, lengthWords);
     m_replySequence = cookie.sequence;
     m_awaitingReply = true;
@@ -218,6 +222,14 @@ void XcbClipboardReader::readProperty(std::uint32_t offsetWords, std::uint32_t l
     xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_atoms->wake,
                         XCB_ATOM_INTEGER, 8, 0, nullptr);
     xcb_flush(m_connection);
+}
+
+// The answer, or the next piece of a transfer in pieces, stands in the
+// property: its first piece is asked for.
+void XcbClipboardReader::readValueFromItsStart() {
+    m_step = Step::ReadingText;
+    m_offsetWords = 0;
+    readProperty(0, pieceWords);
 }
 
 bool XcbClipboardReader::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
@@ -251,7 +263,7 @@ bool XcbClipboardReader::nativeEventFilter(const QByteArray &eventType, void *me
 }
 
 void XcbClipboardReader::onSelectionNotify(const xcb_selection_notify_event_t &notify) {
-    const std::uint32_t property = m_atoms->properties[m_property];
+    const std::uint32_t property = currentProperty();
     const bool asking = m_step == Step::AskingTargets || m_step == Step::AskingText;
     if (!asking || notify.selection != m_atoms->clipboard || notify.target != m_asked ||
         (notify.property != XCB_NONE && notify.property != property)) {
@@ -273,9 +285,7 @@ void XcbClipboardReader::onSelectionNotify(const xcb_selection_notify_event_t &n
     } else if (refused) {
         askForNextText();
     } else {
-        m_step = Step::ReadingText;
-        m_offsetWords = 0;
-        readProperty(0, pieceWords);
+        readValueFromItsStart();
     }
 }
 
@@ -289,9 +299,7 @@ void XcbClipboardReader::onPropertyChange(const xcb_property_notify_event_t &cha
     if (change.state != XCB_PROPERTY_NEW_VALUE || pooled < 0)
         return;
     if (pooled == m_property && m_step == Step::AwaitingPiece) {
-        m_step = Step::ReadingText;
-        m_offsetWords = 0;
-        readProperty(0, pieceWords);
+        readValueFromItsStart();
     } else if (pooled != m_property && m_drainsLeft[pooled] > 0) {
         // A piece of a transfer given up on: deleting it lets the owner go on.
         --m_drainsLeft[pooled];
@@ -326,7 +334,7 @@ void XcbClipboardReader::onTargets(const xcb_get_property_reply_t &reply) {
         fallBackToPlainTargets();
         return;
     }
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
     if (reply.format != 32 || (reply.type != XCB_ATOM_ATOM && reply.type != m_atoms->targets)) {
         fallBackToPlainTargets();
         return;
@@ -346,7 +354,7 @@ void XcbClipboardReader::onTargets(const xcb_get_property_reply_t &reply) {
 // for the next and an empty piece ends it.
 void XcbClipboardReader::onValuePiece(const xcb_get_property_reply_t &reply) {
     if (m_incremental && m_offsetWords == 0 && valueLength(reply) == 0 && reply.bytes_after == 0) {
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
         finish(ClipboardText::of(m_text ? m_text->take() : QString()));
         return;
     }
@@ -361,9 +369,9 @@ void XcbClipboardReader::onValuePiece(const xcb_get_property_reply_t &reply) {
     } else if (m_incremental) {
         m_offsetWords = 0;
         m_step = Step::AwaitingPiece;
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
     } else {
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
         finish(ClipboardText::of(m_text->take()));
     }
 }
@@ -406,7 +414,7 @@ void XcbClipboardReader::beginIncremental(const xcb_get_property_reply_t &reply)
     m_incremental = true;
     m_step = Step::AwaitingPiece;
     // Deleting it asks for the first piece.
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
 }
 
 // Done with the property: an owner that sends pieces may go on writing it,
@@ -415,18 +423,18 @@ void XcbClipboardReader::releaseProperty() {
     if (m_incremental)
         abandonProperty();
     else
-        deleteProperty(m_atoms->properties[m_property]);
+        deleteProperty(currentProperty());
 }
 
 // Leaves the property to an owner that may still write it: whatever it
 // writes there is deleted unread, so that it can finish and go on serving
 // others. The next request names the next property of the pool.
 void XcbClipboardReader::abandonProperty() {
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
     m_drainsLeft[m_property] = maxDrains;
     m_property = (m_property + 1) % int(propertyNames.size());
     m_drainsLeft[m_property] = 0;
-    deleteProperty(m_atoms->properties[m_property]);
+    deleteProperty(currentProperty());
 }
 
 void XcbClipboardReader::deleteProperty(std::uint32_t property) {

@@ -70,11 +70,14 @@ private:
 
     XcbClipboardReader(xcb_connection_t *connection, QObject *parent);
 
+    // The property that the read's requests name.
+    std::uint32_t currentProperty() const;
     bool collectAtoms();
     void begin();
     void askForNextText();
     void askFor(std::uint32_t target);
     void readProperty(std::uint32_t offsetWords, std::uint32_t lengthWords);
+    void readValueFromItsStart();
     void collectReply();
     void onSelectionNotify(const xcb_selection_notify_event_t &notify);
     void onPropertyChange(const xcb_property_notify_event_t &change);

@@ -7,13 +7,13 @@
 
 #include "clipboard_owner.h"
 #include "fakes/inert_window.h"
+#include "platform/local_wait.h"
 #include "platform/x11/xcb_clipboard_reader.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,16 +89,11 @@ private:
 
 // Reads with the application's reader, waiting for the result.
 ClipboardText readDirectly(int deadlineMs, qint64 maxBytes) {
-    auto *reader = platform::XcbClipboardReader::ofApplication();
-    std::optional<ClipboardText> read;
-    QEventLoop waiting;
-    reader->read(QDeadlineTimer(deadlineMs), maxBytes, [&](ClipboardText result) {
-        read = std::move(result);
-        waiting.quit();
-    });
-    if (!read)
-        waiting.exec();
-    return *read;
+    platform::LocalWait<ClipboardText> read;
+    platform::XcbClipboardReader::ofApplication()->read(
+        QDeadlineTimer(deadlineMs), maxBytes,
+        [&](ClipboardText result) { read.end(std::move(result)); });
+    return *read.wait();
 }
 
 // After the application was told to quit, no event loop runs until the
