@@ -17,8 +17,7 @@
 #include "bench_main.h"
 #include "fakes/inert_window.h"
 #include "main_window/long_line_layout.h"
-#include "paste_generator.h"
-#include "peak_memory.h"
+#include "window_bench_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,16 +28,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 namespace {
-
-constexpr qsizetype megabyte = 1'000'000;
-constexpr double mebibyte = 1024.0 * 1024.0;
-
-QString unbrokenLine(qsizetype megabytes) {
-    return pastegen::generateUnbrokenLine(megabytes * megabyte, 2026);
-}
 
 // The same characters as an unbroken line, in lines of 80.
 QString linesOf80(qsizetype megabytes) {
@@ -86,20 +77,18 @@ void paste(benchmark::State &state, QString (*make)(qsizetype)) {
         QPlainTextEdit &box = *window.form.text1();
         FirstPaint firstPaint(*box.viewport());
         QGuiApplication::clipboard()->setText(text);
-        malloc_trim(0);
-        peak_memory::reset();
-        const qint64 before = peak_memory::bytes();
-        QElapsedTimer clock;
-        clock.start();
-        firstPaint.arm(clock);
-        window.form.command3()->click();
-        while (firstPaint.milliseconds() < 0)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        paintMs = firstPaint.milliseconds();
-        if (!waitForLayout(*main_window::LongLineLayout::of(box)))
-            state.SkipWithError("the layout did not finish in 10 minutes");
-        doneMs = double(clock.nsecsElapsed()) / 1e6;
-        addedMiB = double(peak_memory::bytes() - before) / mebibyte;
+        addedMiB = addedMebibytes([&] {
+            QElapsedTimer clock;
+            clock.start();
+            firstPaint.arm(clock);
+            window.form.command3()->click();
+            while (firstPaint.milliseconds() < 0)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            paintMs = firstPaint.milliseconds();
+            if (!waitForLayout(*main_window::LongLineLayout::of(box)))
+                state.SkipWithError("the layout did not finish in 10 minutes");
+            doneMs = double(clock.nsecsElapsed()) / 1e6;
+        });
         state.SetIterationTime(doneMs / 1000);
         QGuiApplication::clipboard()->clear();
     }

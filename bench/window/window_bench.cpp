@@ -20,8 +20,8 @@
 #include "bench_main.h"
 #include "fakes/inert_window.h"
 #include "paste_generator.h"
-#include "peak_memory.h"
 #include "platform/utf8_size.h"
+#include "window_bench_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,9 +41,6 @@ using main_window::Form1;
 
 namespace {
 
-constexpr qsizetype megabyte = 1'000'000;
-constexpr double mebibyte = 1024.0 * 1024.0;
-
 /// The window as main() builds it, with the platform's clipboard; the
 /// network, the progress dialog and the agent do nothing.
 struct Window : InertWindow {
@@ -61,15 +58,6 @@ double millisecondsOf(const std::function<void()> &action) {
     action();
     QApplication::processEvents();
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The memory that `action` adds to the process at its peak, in MiB.
-double addedMebibytes(const std::function<void()> &action) {
-    malloc_trim(0);
-    peak_memory::reset();
-    const qint64 before = peak_memory::bytes();
-    action();
-    return double(peak_memory::bytes() - before) / mebibyte;
 }
 
 // A plain box of Text1's size and scroll bar, so that a scroll bar appearing
@@ -106,9 +94,6 @@ QString forumText(qsizetype megabytes) {
 }
 QString paragraph(qsizetype megabytes) {
     return pastegen::generateParagraph(megabytes * megabyte, 2026).text;
-}
-QString unbrokenLine(qsizetype megabytes) {
-    return pastegen::generateUnbrokenLine(megabytes * megabyte, 2026);
 }
 // A million whatever the size asked for.
 QString millionCodes(qsizetype) {

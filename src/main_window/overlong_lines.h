@@ -40,9 +40,8 @@ public:
     void layOut(int lines, const QDeadlineTimer &deadline, const QDeadlineTimer &limit);
 
     bool isDone() const { return m_done; }
-    /// The lines laid out so far, and where the last of them ends.
+    /// The lines laid out so far.
     int lineCount() const { return int(m_starts.size()); }
-    int laidOutTo() const { return m_nextStart; }
     /// Lines estimated for the whole paragraph from those laid out so far.
     int estimatedLineCount(int paragraphLength) const;
 
@@ -60,8 +59,6 @@ public:
     QString text(int from, int to) const;
     /// Line `line` laid out alone, as it is drawn.
     std::unique_ptr<QTextLayout> lineLayout(int line) const;
-
-    const LineStyle &style() const { return m_style; }
 
 private:
     void layOutStretch();

@@ -10,10 +10,19 @@
 
 namespace main_window {
 
+namespace {
+
+// The first of `layouts` (in document order) that is not before `position`.
+template<typename Layouts> auto firstFrom(Layouts &layouts, int position) {
+    return std::lower_bound(
+        layouts.begin(), layouts.end(), position,
+        [](const ParagraphLayout &layout, int at) { return layout.position() < at; });
+}
+
+} // namespace
+
 ParagraphLayout &ParagraphLayouts::of(const QTextBlock &block) {
-    const auto at = std::lower_bound(
-        m_layouts.begin(), m_layouts.end(), block.position(),
-        [](const ParagraphLayout &layout, int position) { return layout.position() < position; });
+    const auto at = firstFrom(m_layouts, block.position());
     const int length = block.length() - 1;
     if (at == m_layouts.end() || at->position() != block.position())
         return *m_layouts.insert(at, ParagraphLayout(block.position(), length));
@@ -23,9 +32,7 @@ ParagraphLayout &ParagraphLayouts::of(const QTextBlock &block) {
 }
 
 const ParagraphLayout *ParagraphLayouts::find(const QTextBlock &block) const {
-    const auto at = std::lower_bound(
-        m_layouts.begin(), m_layouts.end(), block.position(),
-        [](const ParagraphLayout &layout, int position) { return layout.position() < position; });
+    const auto at = firstFrom(m_layouts, block.position());
     return at != m_layouts.end() && at->position() == block.position() ? &*at : nullptr;
 }
 

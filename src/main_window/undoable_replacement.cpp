@@ -71,10 +71,7 @@ public:
         // The one step kept is this replacement's, with its own controls.
         m_count = &controls.count;
         m_add = &controls.add;
-        std::optional<Side> before;
-        // The document counts one more character: its last paragraph's end.
-        if (m_box.document()->characterCount() - 1 <= longestKeptText)
-            before = shown();
+        std::optional<Side> before = shownIfKept();
         // setPlainText empties the history and lets go of every text it kept;
         // the one step added afterwards is all that undo then finds.
         m_box.setPlainText(text);
@@ -111,9 +108,13 @@ private:
         : QObject(&box)
         , m_box(box) {}
 
-    Side shown() const {
-        return {m_box.document()->toRawText(), m_count ? m_count->text() : QString(),
-                m_add && m_add->isEnabled()};
+    // What the window shows, unless its text is too long to keep.
+    std::optional<Side> shownIfKept() const {
+        // The document counts one more character: its last paragraph's end.
+        if (m_box.document()->characterCount() - 1 > longestKeptText)
+            return std::nullopt;
+        return Side{m_box.document()->toRawText(), m_count ? m_count->text() : QString(),
+                    m_add && m_add->isEnabled()};
     }
 
     void show(const Side &side) {
@@ -144,9 +145,7 @@ private:
     void swap() {
         if (!m_hidden || m_wantBefore != m_hiddenIsBefore)
             return; // the side asked for shows already
-        std::optional<Side> shownNow;
-        if (m_box.document()->characterCount() - 1 <= longestKeptText)
-            shownNow = shown();
+        std::optional<Side> shownNow = shownIfKept();
         const Side hidden = *std::exchange(m_hidden, std::nullopt);
         const bool wasBefore = m_hiddenIsBefore;
         show(hidden);
