@@ -21,6 +21,11 @@ namespace {
 // next steps of scrolling or moving find them ready.
 constexpr int spareLines = 64;
 
+// The lines `reach` asks for, with lines to spare; none when it asks for none.
+int linesWanted(Reach reach) {
+    return reach.lines > 0 ? reach.lines + spareLines : 0;
+}
+
 // Qt keeps a line's place in 26.6 fixed point: 2^25 pixels at most.
 constexpr qreal largestTop = 33'554'000;
 
@@ -125,7 +130,7 @@ void ParagraphLayout::layOutBlock(const QTextBlock &block, const LineStyle &styl
                                   const QDeadlineTimer &deadline,
                                   const QDeadlineTimer &overlongLimit) {
     QTextLayout &layout = *block.layout();
-    int linesNeeded = reach.lines > 0 ? reach.lines + spareLines : 0;
+    int linesNeeded = linesWanted(reach);
     bool pastPosition = m_end > reach.position;
     for (int sinceClock = 0;; ++sinceClock) {
         if (m_lines >= linesNeeded && pastPosition && sinceClock % 16 == 0 && deadline.hasExpired())
@@ -162,7 +167,7 @@ void ParagraphLayout::layOutBlock(const QTextBlock &block, const LineStyle &styl
 
 void ParagraphLayout::layOutOverlong(Reach reach, const QDeadlineTimer &deadline,
                                      const QDeadlineTimer &overlongLimit) {
-    m_overlong->layOut(reach.lines > 0 ? reach.lines + spareLines : 0, deadline, overlongLimit);
+    m_overlong->layOut(linesWanted(reach), deadline, overlongLimit);
     m_done = m_overlong->isDone();
 }
 
