@@ -12,8 +12,6 @@
 
 #include <QTest>
 
-#include <random>
-
 Q_DECLARE_METATYPE(filtering::CodeKind)
 
 namespace {
